@@ -1,0 +1,23 @@
+#include "platform/graphics/Bitmap.h"
+
+#include <stdexcept>
+
+#include "platform/rtl/MemoryBudget.h"
+
+namespace graphics {
+
+std::uint64_t TBitmap::RasterBytes(std::int64_t width, std::int64_t height) {
+  if (width <= 0 || height <= 0) return 0;
+  return rtl::SaturatingProduct({static_cast<std::uint64_t>(width),
+                                 static_cast<std::uint64_t>(height), sizeof(TColor)});
+}
+
+TBitmap::TBitmap(std::int32_t width, std::int32_t height, TColor fill) {
+  if (width < 0 || height < 0) throw std::invalid_argument("negative picture size");
+  rtl::RequireWithinBudget(RasterBytes(width, height), rtl::MemoryBudget());
+  width_ = width;
+  height_ = height;
+  pixels_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), fill);
+}
+
+}  // namespace graphics

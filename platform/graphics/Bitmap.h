@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/graphics/Color.h"
+
+namespace graphics {
+
+// A decoded picture: width x height colours, row by row from the top-left.
+class TBitmap {
+ public:
+  TBitmap() = default;  // the empty 0 x 0 picture
+
+  // A picture filled with `fill`. Throws EOutOfMemory when the raster would not
+  // fit the memory budget, std::invalid_argument for a negative size.
+  TBitmap(std::int32_t width, std::int32_t height, TColor fill = clWhite);
+
+  std::int32_t Width() const { return width_; }
+  std::int32_t Height() const { return height_; }
+
+  // (x, y) must lie inside the picture.
+  TColor Pixel(std::int32_t x, std::int32_t y) const { return pixels_[Index(x, y)]; }
+  void SetPixel(std::int32_t x, std::int32_t y, TColor color) { pixels_[Index(x, y)] = color; }
+
+  const TColor* Row(std::int32_t y) const { return pixels_.data() + Index(0, y); }
+  TColor* Row(std::int32_t y) { return pixels_.data() + Index(0, y); }
+
+  // Bytes a raster of this size takes, saturating; for budget checks before
+  // allocating.
+  static std::uint64_t RasterBytes(std::int64_t width, std::int64_t height);
+
+ private:
+  std::size_t Index(std::int32_t x, std::int32_t y) const {
+    return static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
+           static_cast<std::size_t>(x);
+  }
+
+  std::int32_t width_ = 0;
+  std::int32_t height_ = 0;
+  std::vector<TColor> pixels_;
+};
+
+}  // namespace graphics

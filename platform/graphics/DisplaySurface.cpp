@@ -1,0 +1,102 @@
+#include "platform/graphics/DisplaySurface.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <utility>
+
+namespace graphics {
+
+TDisplaySurface::TDisplaySurface() : TDisplaySurface(kDesignWidth, kDesignHeight) {}
+
+TDisplaySurface::TDisplaySurface(std::int32_t width, std::int32_t height)
+    : picture_(width, height, clWhite) {}
+
+void TDisplaySurface::TakePicture(TBitmap picture) {
+  picture_ = std::move(picture);
+  strokes_.clear();
+}
+
+void TDisplaySurface::Draw(std::int32_t x, std::int32_t y, const TBitmap& picture) {
+  std::int64_t left = std::max<std::int64_t>(x, 0);
+  std::int64_t top = std::max<std::int64_t>(y, 0);
+  std::int64_t right = std::min<std::int64_t>(std::int64_t{x} + picture.Width(), Width());
+  std::int64_t bottom = std::min<std::int64_t>(std::int64_t{y} + picture.Height(), Height());
+  if (left >= right || top >= bottom) return;
+
+  for (std::int64_t row = top; row < bottom; ++row) {
+    const TColor* source = picture.Row(static_cast<std::int32_t>(row - y)) + (left - x);
+    std::copy(source, source + (right - left), picture_.Row(static_cast<std::int32_t>(row)) + left);
+  }
+  EraseStrokesIn(static_cast<std::int32_t>(left), static_cast<std::int32_t>(top),
+                 static_cast<std::int32_t>(right), static_cast<std::int32_t>(bottom));
+}
+
+void TDisplaySurface::EraseStrokesIn(std::int32_t left, std::int32_t top, std::int32_t right,
+                                     std::int32_t bottom) {
+  std::vector<Stroke> kept;
+  kept.reserve(strokes_.size());
+  for (const Stroke& stroke : strokes_) {
+    // Along the stroke the rectangle spans [from, to); across it, [low, high).
+    auto [low, high] = stroke.horizontal ? std::pair(top, bottom) : std::pair(left, right);
+    auto [from, to] = stroke.horizontal ? std::pair(left, right) : std::pair(top, bottom);
+    if (stroke.line < low || stroke.line >= high || stroke.end <= from || stroke.begin >= to) {
+      kept.push_back(stroke);
+      continue;
+    }
+    if (stroke.begin < from) {
+      Stroke before = stroke;
+      before.end = from;
+      kept.push_back(before);
+    }
+    if (stroke.end > to) {
+      Stroke after = stroke;
+      after.begin = to;
+      kept.push_back(after);
+    }
+  }
+  strokes_ = std::move(kept);
+}
+
+void TDisplaySurface::MoveTo(std::int32_t x, std::int32_t y) {
+  pen_x_ = x;
+  pen_y_ = y;
+}
+
+void TDisplaySurface::LineTo(std::int32_t x, std::int32_t y) {
+  if (x != pen_x_ && y != pen_y_) {
+    throw std::invalid_argument("only horizontal and vertical lines are supported");
+  }
+  bool horizontal = y == pen_y_;
+  std::int64_t start = horizontal ? pen_x_ : pen_y_;
+  std::int64_t stop = horizontal ? x : y;
+  std::int32_t line = horizontal ? y : x;
+  std::int32_t across_extent = horizontal ? Height() : Width();
+  std::int32_t along_extent = horizontal ? Width() : Height();
+  pen_x_ = x;
+  pen_y_ = y;
+
+  // The covered pixels run from the start towards the stop, the stop excluded.
+  std::int64_t begin = start <= stop ? start : stop + 1;
+  std::int64_t end = start <= stop ? stop : start + 1;
+  begin = std::max<std::int64_t>(begin, 0);
+  end = std::min<std::int64_t>(end, along_extent);
+  if (line < 0 || line >= across_extent || begin >= end) return;
+  strokes_.push_back({horizontal, line, static_cast<std::int32_t>(begin),
+                      static_cast<std::int32_t>(end), pen_color_});
+}
+
+TBitmap TDisplaySurface::Shown() const {
+  TBitmap shown = picture_;
+  for (const Stroke& stroke : strokes_) {
+    for (std::int32_t along = stroke.begin; along < stroke.end; ++along) {
+      if (stroke.horizontal) {
+        shown.SetPixel(along, stroke.line, stroke.color);
+      } else {
+        shown.SetPixel(stroke.line, along, stroke.color);
+      }
+    }
+  }
+  return shown;
+}
+
+}  // namespace graphics

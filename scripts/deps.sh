@@ -1,0 +1,28 @@
+# Installs the Debian packages given as arguments that are not installed yet.
+# Sourced by the other scripts; uses apt-get as root, sudo otherwise.
+ensure_packages() {
+  local missing=()
+  local package
+  for package in "$@"; do
+    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
+      missing+=("$package")
+    fi
+  done
+  [ "${#missing[@]}" -eq 0 ] && return 0
+
+  local as_root=()
+  if [ "$(id -u)" -ne 0 ]; then
+    as_root=(sudo)
+  fi
+  echo "Installing: ${missing[*]}"
+  "${as_root[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -qq --no-install-recommends \
+    "${missing[@]}"
+}
+
+# What every build needs.
+BUILD_PACKAGES=(cmake g++ make pkg-config)
+# The window and its text font.
+APP_PACKAGES=(qt6-base-dev libgl-dev fonts-wqy-microhei)
+# The test suite.
+TEST_PACKAGES=(libgtest-dev)

@@ -1,0 +1,230 @@
+#include "grid/TextPicture.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "grid/Glyphs.h"
+#include "grid/GridArithmetic.h"
+#include "platform/rtl/Errors.h"
+
+namespace {
+
+using graphics::TBitmap;
+using graphics::TColor;
+using graphics::TDisplaySurface;
+using grid::TTextEncoding;
+
+// A code as rows of '#' (dark) and '.' (light).
+using Code = std::vector<std::string>;
+
+Code RandomCode(std::int32_t count, unsigned seed) {
+  std::mt19937 random(seed);
+  Code code(static_cast<std::size_t>(count), std::string(static_cast<std::size_t>(count), '.'));
+  for (auto& row : code) {
+    for (auto& module : row) module = random() % 2 ? '#' : '.';
+  }
+  return code;
+}
+
+// The code drawn with square modules of `module` pixels, black on white.
+TBitmap PictureOf(const Code& code, std::int32_t module) {
+  auto count = static_cast<std::int32_t>(code.size());
+  TBitmap picture(count * module, count * module, graphics::clWhite);
+  for (std::int32_t y = 0; y < picture.Height(); ++y) {
+    for (std::int32_t x = 0; x < picture.Width(); ++x) {
+      if (code[static_cast<std::size_t>(y / module)][static_cast<std::size_t>(x / module)] == '#') {
+        picture.SetPixel(x, y, graphics::clBlack);
+      }
+    }
+  }
+  return picture;
+}
+
+// The red guide lines the window draws over a loaded picture.
+void DrawRedGrid(TDisplaySurface& surface, std::int32_t count) {
+  surface.SetPenColor(graphics::clRed);
+  for (std::int32_t k = 0; k <= count + 1; ++k) {
+    std::int32_t y = grid::GridLinePosition(k, surface.Height(), count);
+    surface.MoveTo(0, y);
+    surface.LineTo(surface.Width(), y);
+  }
+  for (std::int32_t k = 0; k <= count + 1; ++k) {
+    std::int32_t x = grid::GridLinePosition(k, surface.Width(), count);
+    surface.MoveTo(x, 0);
+    surface.LineTo(x, surface.Height());
+  }
+}
+
+TDisplaySurface LoadedSurface(const TBitmap& picture, std::int32_t count) {
+  TDisplaySurface surface;
+  surface.TakePicture(picture);
+  DrawRedGrid(surface, count);
+  return surface;
+}
+
+std::string ExpectedText(const Code& code, TTextEncoding encoding) {
+  bool cp936 = encoding == TTextEncoding::kCp936Crlf;
+  std::string text;
+  for (const auto& row : code) {
+    for (char module : row) {
+      const grid::TGlyph& glyph = module == '#' ? grid::DarkGlyph : grid::LightGlyph;
+      text += cp936 ? glyph.cp936 : glyph.Utf8();
+    }
+    text += cp936 ? "\r\n" : "\n";
+  }
+  return text;
+}
+
+std::string Generate(const TDisplaySurface& surface, std::int32_t count,
+                     TTextEncoding encoding = TTextEncoding::kUtf8Lf) {
+  return grid::GenerateTextCode(surface, std::to_string(count), encoding);
+}
+
+TEST(Glyphs, AreTheTwoCharactersInBothForms) {
+  EXPECT_EQ(grid::DarkGlyph.cp936, "\x87\xF8");
+  EXPECT_EQ(grid::LightGlyph.cp936, "\xD2\xBB");
+  EXPECT_EQ(grid::DarkGlyph.Utf8(), "\xE5\x9C\x8B");   // U+570B
+  EXPECT_EQ(grid::LightGlyph.Utf8(), "\xE4\xB8\x80");  // U+4E00
+}
+
+TEST(GenerateTextCode, BlankSurfaceGivesAllLightRows) {
+  TDisplaySurface blank;
+  EXPECT_EQ(blank.Width(), 305);
+  EXPECT_EQ(blank.Height(), 305);
+  Code all_light(26, std::string(26, '.'));
+  EXPECT_EQ(Generate(blank, 26), ExpectedText(all_light, TTextEncoding::kUtf8Lf));
+}
+
+// Module sizes from one pixel up: the grid drawn over the picture must never
+// change what is read, even where every sample point lies on a grid line.
+class ReadsTheCodeThroughItsGrid : public testing::TestWithParam<std::int32_t> {};
+
+TEST_P(ReadsTheCodeThroughItsGrid, InBothEncodings) {
+  const std::int32_t module = GetParam();
+  for (std::int32_t count : {21, 26, 29}) {
+    Code code = RandomCode(count, static_cast<unsigned>(count * 100 + module));
+    TDisplaySurface surface = LoadedSurface(PictureOf(code, module), count);
+    for (auto encoding : {TTextEncoding::kUtf8Lf, TTextEncoding::kCp936Crlf}) {
+      std::string text = Generate(surface, count, encoding);
+      if (module == 1) {
+        // Column and row 1 sample -1, outside the picture; cells 2 and 3 both
+        // sample pixel 1, so only the odd-indexed... cells are read exactly.
+        Code expected = code;
+        for (std::int32_t j = 0; j < count; ++j) {
+          for (std::int32_t i = 0; i < count; ++i) {
+            std::int32_t x = grid::CellSamplePoint(i + 1, count, count);
+            std::int32_t y = grid::CellSamplePoint(j + 1, count, count);
+            bool dark = x >= 0 && y >= 0 && code[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] == '#';
+            expected[static_cast<std::size_t>(j)][static_cast<std::size_t>(i)] = dark ? '#' : '.';
+          }
+        }
+        EXPECT_EQ(text, ExpectedText(expected, encoding)) << "N=" << count;
+      } else {
+        EXPECT_EQ(text, ExpectedText(code, encoding)) << "N=" << count;
+      }
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(ModuleSizes, ReadsTheCodeThroughItsGrid, testing::Values(1, 2, 3, 4, 10));
+
+TEST(SampleModules, OnlyExactBlackIsDark) {
+  const struct {
+    TColor color;
+    std::int32_t module;
+  } cases[] = {{graphics::clBlack, 1},      {{1, 1, 1}, 0}, {{0, 0, 1}, 0}, {{1, 0, 0}, 0},
+               {{0, 1, 0}, 0},             {graphics::clRed, 0},         {graphics::clWhite, 0}};
+  for (const auto& c : cases) {
+    TBitmap picture(260, 260, c.color);
+    TDisplaySurface surface = LoadedSurface(picture, 26);
+    grid::TModuleMatrix matrix = grid::SampleModules(surface, 26);
+    EXPECT_EQ(matrix.At(1, 1), c.module) << int{c.color.red} << "," << int{c.color.green} << ","
+                                         << int{c.color.blue};
+    EXPECT_EQ(matrix.At(26, 26), c.module);
+  }
+}
+
+TEST(SampleModules, ReadsNPlusOneCellsAndWritesNothingElse) {
+  // 260 x 260 black: cells 1 .. 26 sample inside, cell 27 samples pixel 264,
+  // outside the picture.
+  TDisplaySurface surface = LoadedSurface(TBitmap(260, 260, graphics::clBlack), 26);
+  grid::TModuleMatrix matrix = grid::SampleModules(surface, 26);
+  ASSERT_EQ(matrix.Size(), 31);
+  for (std::int32_t i = 0; i < matrix.Size(); ++i) {
+    for (std::int32_t j = 0; j < matrix.Size(); ++j) {
+      bool inside = i >= 1 && i <= 26 && j >= 1 && j <= 26;
+      EXPECT_EQ(matrix.At(i, j), inside ? 1 : 0) << "cell " << i << "," << j;
+    }
+  }
+}
+
+TEST(SampleModules, SamplesAtTheCellSamplePoints) {
+  // Only the pixel (10i - 6, 10j - 6) of cell (i, j) decides it.
+  TBitmap picture(260, 260, graphics::clWhite);
+  picture.SetPixel(10 * 3 - 6, 10 * 5 - 6, graphics::clBlack);
+  picture.SetPixel(10 * 3 - 5, 10 * 6 - 6, graphics::clBlack);  // one pixel off
+  TDisplaySurface surface = LoadedSurface(picture, 26);
+  grid::TModuleMatrix matrix = grid::SampleModules(surface, 26);
+  EXPECT_EQ(matrix.At(3, 5), 1);
+  EXPECT_EQ(matrix.At(5, 3), 0);
+  EXPECT_EQ(matrix.At(3, 6), 0);
+}
+
+TEST(SampleModules, DifferentCountFromTheGridSamplesItsOwnCells) {
+  Code code = RandomCode(25, 7);
+  TDisplaySurface surface = LoadedSurface(PictureOf(code, 12), 26);
+  EXPECT_EQ(Generate(surface, 25), ExpectedText(code, TTextEncoding::kUtf8Lf));
+}
+
+TEST(GenerateTextCode, FailuresByCount) {
+  TDisplaySurface surface;
+  TDisplaySurface empty(0, 0);
+  EXPECT_THROW(grid::GenerateTextCode(surface, "abc", TTextEncoding::kUtf8Lf), rtl::EConvertError);
+  EXPECT_THROW(Generate(surface, 0), rtl::EZeroDivide);
+  EXPECT_THROW(Generate(empty, 0), rtl::EInvalidOp);
+  EXPECT_THROW(Generate(surface, -6), rtl::ERangeError);
+  EXPECT_THROW(Generate(surface, -2147483647 - 1), rtl::ERangeError);
+  // (N + 5) x 4 passes the signed 32-bit range.
+  EXPECT_THROW(Generate(surface, 536870907), rtl::ERangeError);
+  EXPECT_THROW(Generate(surface, 2147483647), rtl::ERangeError);
+  // The largest count the range allows needs about 10^18 bytes.
+  EXPECT_THROW(Generate(surface, 536870906), rtl::EOutOfMemory);
+  for (std::int32_t count = -5; count <= -1; ++count) {
+    EXPECT_EQ(Generate(surface, count), "") << "N=" << count;
+  }
+}
+
+TEST(TModuleMatrix, ChecksTheBudgetBeforeAllocating) {
+  const std::uint64_t table_bytes = 105 * 105 * 4;
+  EXPECT_THROW(grid::TModuleMatrix(100, table_bytes - 1), rtl::EOutOfMemory);
+  grid::TModuleMatrix fits(100, table_bytes);
+  EXPECT_EQ(fits.Size(), 105);
+  EXPECT_EQ(fits.At(104, 104), 0);
+}
+
+TEST(RenderTextPicture, WritesRowsOneToNOnly) {
+  grid::TModuleMatrix matrix(2);
+  matrix.Set(1, 1, 1);  // top-left
+  matrix.Set(2, 2, 1);  // bottom-right
+  matrix.Set(3, 1, 1);  // column N + 1: sampled, never written
+  matrix.Set(1, 3, 1);  // row N + 1
+  matrix.Set(0, 0, 1);
+  EXPECT_EQ(grid::RenderTextPicture(matrix, 2, TTextEncoding::kCp936Crlf),
+            "\x87\xF8\xD2\xBB\r\n\xD2\xBB\x87\xF8\r\n");
+  EXPECT_EQ(grid::RenderTextPicture(matrix, 2, TTextEncoding::kUtf8Lf),
+            "\xE5\x9C\x8B\xE4\xB8\x80\n\xE4\xB8\x80\xE5\x9C\x8B\n");
+}
+
+TEST(RenderTextPicture, ChecksTheBudgetBeforeAllocating) {
+  grid::TModuleMatrix matrix(100);
+  const std::uint64_t cp936_bytes = 100 * (100 * 2 + 2);
+  EXPECT_THROW(grid::RenderTextPicture(matrix, 100, TTextEncoding::kCp936Crlf, cp936_bytes - 1),
+               rtl::EOutOfMemory);
+  EXPECT_EQ(grid::RenderTextPicture(matrix, 100, TTextEncoding::kCp936Crlf, cp936_bytes).size(),
+            cp936_bytes);
+}
+
+}  // namespace
