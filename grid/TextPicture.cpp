@@ -1,5 +1,6 @@
 #include "grid/TextPicture.h"
 
+#include <cstring>
 #include <limits>
 #include <new>
 #include <stdexcept>
@@ -11,6 +12,30 @@
 
 namespace grid {
 namespace {
+
+static_assert(DarkGlyph.cp936.size() == 2 && DarkGlyph.Utf8().size() == 3);
+
+// Writes rows 1 .. count of `matrix` to `out`, glyphs of `Width` bytes each.
+template <std::size_t Width>
+void WriteRows(const TModuleMatrix& matrix, std::int32_t count, const char* dark,
+               const char* light, std::string_view line_end, char* out) {
+  // Indexed rather than branched on, for the same reason as IsExactBlack.
+  const char* const glyphs[2] = {light, dark};
+  for (std::int32_t j = 1; j <= count; ++j) {
+    const std::int32_t* cells = matrix.Row(j);
+    for (std::int32_t i = 1; i <= count; ++i) {
+      std::memcpy(out, glyphs[cells[i] == 1], Width);
+      out += Width;
+    }
+    std::memcpy(out, line_end.data(), line_end.size());
+    out += line_end.size();
+  }
+}
+
+// Without branches: modules are as good as random, so a branch mispredicts.
+std::int32_t IsExactBlack(graphics::TColor color) {
+  return (color.red | color.green | color.blue) == 0 ? 1 : 0;
+}
 
 // Sample positions of cells 1 .. count + 1 along one axis; index 0 unused.
 std::vector<std::int32_t> SamplePositions(std::int32_t extent, std::int32_t count) {
@@ -48,11 +73,16 @@ TModuleMatrix SampleModules(const graphics::TDisplaySurface& surface, std::int32
   // columns first, as the sampling of cell (1, 1) asks for x before y.
   std::vector<std::int32_t> xs = SamplePositions(surface.Width(), count);
   std::vector<std::int32_t> ys = SamplePositions(surface.Height(), count);
+  const graphics::TBitmap& picture = surface.Picture();
   for (std::int32_t j = 1; j <= count + 1; ++j) {
     std::int32_t y = ys[static_cast<std::size_t>(j)];
+    if (y < 0 || y >= picture.Height()) continue;  // outside: the row stays light
+    const graphics::TColor* pixels = picture.Row(y);
+    std::int32_t* cells = matrix.Row(j);
     for (std::int32_t i = 1; i <= count + 1; ++i) {
-      auto color = surface.Pixels(xs[static_cast<std::size_t>(i)], y);
-      matrix.Set(i, j, color && *color == graphics::clBlack ? 1 : 0);
+      std::int32_t x = xs[static_cast<std::size_t>(i)];
+      bool inside = x >= 0 && x < picture.Width();
+      cells[i] = inside & IsExactBlack(pixels[inside ? x : 0]);
     }
   }
   return matrix;
@@ -75,15 +105,14 @@ std::string RenderTextPicture(const TModuleMatrix& matrix, std::int32_t count,
 
   std::string text;
   try {
-    text.reserve(static_cast<std::size_t>(rows * row_bytes));
+    text.resize(static_cast<std::size_t>(rows * row_bytes));
   } catch (const std::bad_alloc&) {
     throw rtl::EOutOfMemory();
   }
-  for (std::int32_t j = 1; j <= count; ++j) {
-    for (std::int32_t i = 1; i <= count; ++i) {
-      text += matrix.At(i, j) == 1 ? dark : light;
-    }
-    text += line_end;
+  if (cp936) {
+    WriteRows<2>(matrix, count, dark.data(), light.data(), line_end, text.data());
+  } else {
+    WriteRows<3>(matrix, count, dark.data(), light.data(), line_end, text.data());
   }
   return text;
 }

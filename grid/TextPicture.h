@@ -23,6 +23,9 @@ class TModuleMatrix {
   std::int32_t Size() const { return size_; }
   std::int32_t At(std::int32_t i, std::int32_t j) const { return cells_[Index(i, j)]; }
   void Set(std::int32_t i, std::int32_t j, std::int32_t value) { cells_[Index(i, j)] = value; }
+  // Row j's cells, column 0 first.
+  const std::int32_t* Row(std::int32_t j) const { return cells_.data() + Index(0, j); }
+  std::int32_t* Row(std::int32_t j) { return cells_.data() + Index(0, j); }
 
  private:
   // Stored row by row, so sampling and rendering walk memory in order.
