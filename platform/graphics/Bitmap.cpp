@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "platform/graphics/BmpReader.h"
+#include "platform/rtl/FileAccess.h"
 #include "platform/rtl/MemoryBudget.h"
 
 namespace graphics {
@@ -18,6 +20,12 @@ TBitmap::TBitmap(std::int32_t width, std::int32_t height, TColor fill) {
   width_ = width;
   height_ = height;
   pixels_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), fill);
+}
+
+void TBitmap::LoadFromFile(const std::string& path) {
+  std::uint64_t budget = rtl::MemoryBudget();
+  std::vector<std::uint8_t> bytes = rtl::ReadRegularFile(path, budget, &CheckBmpSignature);
+  *this = DecodeBmp(bytes, budget);
 }
 
 }  // namespace graphics

@@ -17,6 +17,11 @@ class TBitmap {
   // fit the memory budget, std::invalid_argument for a negative size.
   TBitmap(std::int32_t width, std::int32_t height, TColor fill = clWhite);
 
+  // Replaces this picture with the BMP file at `path` (see DecodeBmp); on
+  // failure the picture is unchanged. Throws EFOpenError, EInvalidGraphic,
+  // EOutOfMemory.
+  void LoadFromFile(const std::string& path);
+
   std::int32_t Width() const { return width_; }
   std::int32_t Height() const { return height_; }
 

@@ -33,6 +33,8 @@ ERangeError::ERangeError() : Exception(std::string(messages::kRangeError)) {}
 EOutOfMemory::EOutOfMemory() : Exception(std::string(messages::kOutOfMemory)) {}
 EFOpenError::EFOpenError(std::string_view path, std::string_view reason)
     : Exception(FormatMessage(messages::kCannotOpenFile, {path, reason})) {}
+EFCreateError::EFCreateError(std::string_view path, std::string_view reason)
+    : Exception(FormatMessage(messages::kCannotCreateFile, {path, reason})) {}
 EInvalidGraphic::EInvalidGraphic() : Exception(std::string(messages::kInvalidBitmap)) {}
 
 }  // namespace rtl

@@ -50,6 +50,12 @@ class EFOpenError : public Exception {
   EFOpenError(std::string_view path, std::string_view reason);
 };
 
+// "Cannot create file "%s". %s": writing a file failed.
+class EFCreateError : public Exception {
+ public:
+  EFCreateError(std::string_view path, std::string_view reason);
+};
+
 // "Bitmap image is not valid"
 class EInvalidGraphic : public Exception {
  public:
@@ -63,6 +69,7 @@ inline constexpr std::string_view kInvalidOp = "Invalid floating point operation
 inline constexpr std::string_view kRangeError = "Range check error";
 inline constexpr std::string_view kOutOfMemory = "Out of memory";
 inline constexpr std::string_view kCannotOpenFile = "Cannot open file \"%s\". %s";
+inline constexpr std::string_view kCannotCreateFile = "Cannot create file \"%s\". %s";
 inline constexpr std::string_view kInvalidBitmap = "Bitmap image is not valid";
 }  // namespace messages
 

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/graphics/DisplaySurface.h"
+
+namespace grid {
+
+// Sets the pen red and draws the grid for `count` cells: the horizontal lines
+// y = GridLinePosition(k, H, N) for k = 0 .. N + 1, then the vertical ones, each
+// across the whole surface. Lines at or beyond the edges draw nothing and a
+// line drawn twice looks the same, so only the distinct visible lines are
+// drawn: the work is bounded by the surface's size, not by N.
+// Throws EZeroDivide for N = 0 (EInvalidOp when the height is 0 too).
+void DrawGridOverlay(graphics::TDisplaySurface& surface, std::int32_t count);
+
+// The "Open Image File" command once a file name is chosen: parses the count,
+// loads the BMP file, gives the surface the picture's size and pixels, and
+// draws the grid. A failing step leaves the surface as the steps before it
+// made it: a bad count or file leaves it untouched; N = 0 leaves the picture
+// shown without a grid.
+void OpenImageFile(graphics::TDisplaySurface& surface, std::string_view count_text,
+                   const std::string& file_name);
+
+}  // namespace grid

@@ -1,0 +1,315 @@
+#include "platform/graphics/BmpReader.h"
+
+#include <array>
+#include <bit>
+#include <limits>
+#include <optional>
+#include <vector>
+
+#include "platform/rtl/Errors.h"
+
+namespace graphics {
+namespace {
+
+constexpr std::size_t kFileHeaderSize = 14;
+
+enum Compression : std::uint32_t {
+  kRgb = 0,
+  kRle8 = 1,
+  kRle4 = 2,
+  kBitFields = 3,
+  kAlphaBitFields = 6,
+};
+
+[[noreturn]] void Invalid() { throw rtl::EInvalidGraphic(); }
+
+// Little-endian reads that refuse to look past the end of the file.
+class ByteReader {
+ public:
+  explicit ByteReader(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
+
+  std::uint8_t U8(std::uint64_t offset) const {
+    if (offset >= bytes_.size()) Invalid();
+    return bytes_[static_cast<std::size_t>(offset)];
+  }
+  std::uint16_t U16(std::uint64_t offset) const {
+    return static_cast<std::uint16_t>(U8(offset) | (U8(offset + 1) << 8));
+  }
+  std::uint32_t U32(std::uint64_t offset) const {
+    return static_cast<std::uint32_t>(U16(offset)) |
+           (static_cast<std::uint32_t>(U16(offset + 2)) << 16);
+  }
+  std::int32_t I32(std::uint64_t offset) const { return static_cast<std::int32_t>(U32(offset)); }
+  std::uint64_t Size() const { return bytes_.size(); }
+  const std::uint8_t* At(std::uint64_t offset) const {
+    return bytes_.data() + static_cast<std::size_t>(offset);
+  }
+
+ private:
+  std::span<const std::uint8_t> bytes_;
+};
+
+// One colour channel of a bit-field pixel.
+class Channel {
+ public:
+  Channel() = default;
+  // Throws for a mask whose bits are not contiguous.
+  explicit Channel(std::uint32_t mask) {
+    if (mask == 0) return;
+    shift_ = std::countr_zero(mask);
+    std::uint32_t bits = mask >> shift_;
+    if ((bits & (bits + 1)) != 0) Invalid();
+    width_ = std::popcount(bits);
+    mask_ = mask;
+  }
+
+  std::uint8_t Extract(std::uint32_t pixel) const {
+    if (width_ == 0) return 0;
+    std::uint32_t value = (pixel & mask_) >> shift_;
+    if (width_ >= 8) return static_cast<std::uint8_t>(value >> (width_ - 8));
+    // Repeat the bits until there are eight: 5 bits abcde -> abcdeabc.
+    std::uint32_t wide = 0;
+    for (int filled = 0; filled < 8; filled += width_) wide = (wide << width_) | value;
+    int excess = ((8 + width_ - 1) / width_) * width_ - 8;
+    return static_cast<std::uint8_t>(wide >> excess);
+  }
+
+ private:
+  std::uint32_t mask_ = 0;
+  int shift_ = 0;
+  int width_ = 0;
+};
+
+struct Header {
+  std::int64_t width = 0;
+  std::int64_t height = 0;
+  bool top_down = false;
+  unsigned bits = 0;
+  std::uint32_t compression = kRgb;
+  std::array<std::uint32_t, 3> masks{};  // red, green, blue
+  std::vector<TColor> palette;
+  std::uint64_t pixel_offset = 0;
+};
+
+// The masks of a bit-field file: inside the header from 52 bytes on, after
+// a 40-byte header otherwise. Returns the offset just past them.
+std::uint64_t ReadMasks(const ByteReader& in, std::uint32_t header_size, Header& header) {
+  std::uint64_t at = kFileHeaderSize + 40;
+  for (auto& mask : header.masks) {
+    mask = in.U32(at);
+    at += 4;
+  }
+  if (header_size > 40) return kFileHeaderSize + header_size;
+  return header.compression == kAlphaBitFields ? at + 4 : at;
+}
+
+Header ReadHeader(const ByteReader& in) {
+  Header header;
+  header.pixel_offset = in.U32(10);
+  std::uint32_t header_size = in.U32(14);
+  std::uint64_t palette_at = kFileHeaderSize + std::uint64_t{header_size};
+  std::size_t palette_entry = 4;
+  std::uint32_t colours_used = 0;
+  unsigned planes = 0;
+
+  if (header_size == 12) {  // OS/2 1.x: 16-bit sizes, 3-byte palette entries
+    header.width = in.U16(18);
+    header.height = in.U16(20);
+    planes = in.U16(22);
+    header.bits = in.U16(24);
+    palette_entry = 3;
+  } else if (header_size == 16 || header_size == 40 || header_size == 52 || header_size == 56 ||
+             header_size == 64 || header_size == 108 || header_size == 124) {
+    header.width = in.I32(18);
+    header.height = in.I32(22);
+    planes = in.U16(26);
+    header.bits = in.U16(28);
+    if (header_size >= 20) header.compression = in.U32(30);
+    if (header_size >= 36) colours_used = in.U32(46);
+    bool os2 = header_size == 16 || header_size == 64;
+    bool bit_fields = header.compression == kBitFields || header.compression == kAlphaBitFields;
+    if (os2 && header.compression > kRle4) Invalid();  // OS/2 Huffman and RLE24
+    if (bit_fields) palette_at = ReadMasks(in, header_size, header);
+  } else {
+    Invalid();
+  }
+
+  if (planes != 1 || header.width <= 0 || header.height == 0) Invalid();
+  if (header.height < 0) {
+    header.top_down = true;
+    header.height = -header.height;
+  }
+
+  switch (header.compression) {
+    case kRgb:
+      if (header.bits != 1 && header.bits != 4 && header.bits != 8 && header.bits != 16 &&
+          header.bits != 24 && header.bits != 32) {
+        Invalid();
+      }
+      break;
+    case kRle8: if (header.bits != 8) Invalid(); break;
+    case kRle4: if (header.bits != 4) Invalid(); break;
+    case kBitFields:
+    case kAlphaBitFields:
+      if (header.bits != 16 && header.bits != 32) Invalid();
+      break;
+    default: Invalid();
+  }
+  if (header.compression == kRgb && header.bits == 16) header.masks = {0x7C00, 0x03E0, 0x001F};
+  if (header.compression == kRgb && header.bits == 32) {
+    header.masks = {0xFF0000, 0x00FF00, 0x0000FF};
+  }
+
+  if (header.bits <= 8) {
+    std::uint32_t full = 1u << header.bits;
+    std::uint32_t count = colours_used == 0 || colours_used > full ? full : colours_used;
+    if (palette_at + std::uint64_t{count} * palette_entry > in.Size()) Invalid();
+    header.palette.reserve(count);
+    for (std::uint32_t n = 0; n < count; ++n) {
+      std::uint64_t at = palette_at + std::uint64_t{n} * palette_entry;
+      header.palette.push_back({in.U8(at + 2), in.U8(at + 1), in.U8(at)});
+    }
+  }
+  if (header.pixel_offset >= in.Size()) Invalid();
+  return header;
+}
+
+TColor PaletteColor(const Header& header, unsigned index) {
+  if (index >= header.palette.size()) Invalid();
+  return header.palette[index];
+}
+
+void DecodeUncompressed(const ByteReader& in, const Header& header, TBitmap& picture) {
+  const std::uint64_t row_bytes = (static_cast<std::uint64_t>(header.width) * header.bits + 7) / 8;
+  const std::uint64_t stride = (row_bytes + 3) / 4 * 4;
+  const std::int32_t width = picture.Width();
+  const std::array<Channel, 3> channels{Channel(header.masks[0]), Channel(header.masks[1]),
+                                        Channel(header.masks[2])};
+
+  for (std::int32_t row = 0; row < picture.Height(); ++row) {
+    std::int32_t y = header.top_down ? row : picture.Height() - 1 - row;
+    const std::uint8_t* src = in.At(header.pixel_offset + stride * static_cast<std::uint64_t>(row));
+    TColor* out = picture.Row(y);
+    switch (header.bits) {
+      case 24:
+        for (std::int32_t x = 0; x < width; ++x, src += 3) out[x] = {src[2], src[1], src[0]};
+        break;
+      case 32:
+      case 16: {
+        const unsigned step = header.bits / 8;
+        for (std::int32_t x = 0; x < width; ++x, src += step) {
+          std::uint32_t pixel = std::uint32_t{src[0]} | (std::uint32_t{src[1]} << 8);
+          if (step == 4) pixel |= (std::uint32_t{src[2]} << 16) | (std::uint32_t{src[3]} << 24);
+          out[x] = {channels[0].Extract(pixel), channels[1].Extract(pixel),
+                    channels[2].Extract(pixel)};
+        }
+        break;
+      }
+      default: {  // 1, 4 or 8 bits: palette indices, most significant bits first
+        const unsigned per_byte = 8 / header.bits;
+        const unsigned mask = (1u << header.bits) - 1;
+        for (std::int32_t x = 0; x < width; ++x) {
+          unsigned byte = src[static_cast<unsigned>(x) / per_byte];
+          unsigned slot = per_byte - 1 - static_cast<unsigned>(x) % per_byte;
+          out[x] = PaletteColor(header, (byte >> (slot * header.bits)) & mask);
+        }
+      }
+    }
+  }
+}
+
+// RLE8 and RLE4: runs and absolute stretches of palette indices, with escapes
+// for end of line, end of bitmap and a delta jump. Rows count from the bottom
+// unless the picture is stored top-down.
+void DecodeRunLength(const ByteReader& in, const Header& header, TBitmap& picture) {
+  const bool four_bit = header.compression == kRle4;
+  std::int64_t x = 0, row = 0;
+  std::uint64_t at = header.pixel_offset;
+
+  auto put = [&](unsigned index) {
+    TColor color = PaletteColor(header, index);
+    if (row >= picture.Height()) Invalid();  // runs past the picture
+    // Writers encode a row's padding too: pixels right of the picture are
+    // dropped, as other readers drop them.
+    if (x >= picture.Width()) return;
+    std::int64_t y = header.top_down ? row : picture.Height() - 1 - row;
+    picture.SetPixel(static_cast<std::int32_t>(x), static_cast<std::int32_t>(y), color);
+    ++x;
+  };
+
+  while (true) {
+    if (at >= in.Size()) {
+      if (row >= picture.Height()) return;  // every row ended; the end marker is missing
+      Invalid();
+    }
+    unsigned count = in.U8(at), value = in.U8(at + 1);
+    at += 2;
+    if (count > 0) {  // a run of `count` pixels
+      for (unsigned n = 0; n < count; ++n) {
+        put(four_bit ? (n % 2 == 0 ? value >> 4 : value & 0xF) : value);
+      }
+      continue;
+    }
+    switch (value) {
+      case 0: x = 0; ++row; break;  // end of line
+      case 1: return;               // end of bitmap
+      case 2:                       // delta
+        x += in.U8(at);
+        row += in.U8(at + 1);
+        at += 2;
+        break;
+      default: {  // `value` literal pixels, padded to a 16-bit boundary
+        std::uint64_t bytes = four_bit ? (value + 1u) / 2 : value;
+        if (at + bytes > in.Size()) Invalid();
+        for (unsigned n = 0; n < value; ++n) {
+          unsigned byte = in.U8(at + (four_bit ? n / 2 : n));
+          put(four_bit ? (n % 2 == 0 ? byte >> 4 : byte & 0xF) : byte);
+        }
+        at += (bytes + 1) / 2 * 2;
+      }
+    }
+  }
+}
+
+}  // namespace
+
+void CheckBmpSignature(const std::uint8_t* head, std::size_t size) {
+  if (size == 0) return;
+  if (size < 2 || head[0] != 'B' || head[1] != 'M') Invalid();
+}
+
+TBitmap DecodeBmp(std::span<const std::uint8_t> bytes, std::uint64_t budget) {
+  if (bytes.empty()) return TBitmap();
+  CheckBmpSignature(bytes.data(), bytes.size() < 2 ? bytes.size() : 2);
+  ByteReader in(bytes);
+  Header header = ReadHeader(in);
+
+  if (header.width > std::numeric_limits<std::int32_t>::max() ||
+      header.height > std::numeric_limits<std::int32_t>::max()) {
+    Invalid();
+  }
+  bool run_length = header.compression == kRle8 || header.compression == kRle4;
+  if (!run_length) {
+    // Every row must be there, the last one's padding excepted, before a
+    // raster is made for them.
+    std::uint64_t row_bytes = (static_cast<std::uint64_t>(header.width) * header.bits + 7) / 8;
+    std::uint64_t stride = (row_bytes + 3) / 4 * 4;
+    std::uint64_t available = in.Size() - header.pixel_offset;
+    if (available < row_bytes ||
+        static_cast<std::uint64_t>(header.height - 1) > (available - row_bytes) / stride) {
+      Invalid();
+    }
+  }
+  rtl::RequireWithinBudget(TBitmap::RasterBytes(header.width, header.height), budget);
+
+  TBitmap picture(static_cast<std::int32_t>(header.width), static_cast<std::int32_t>(header.height),
+                  clWhite);
+  if (run_length) {
+    DecodeRunLength(in, header, picture);
+  } else {
+    DecodeUncompressed(in, header, picture);
+  }
+  return picture;
+}
+
+}  // namespace graphics

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace rtl {
+
+// The whole content of the regular file at `path`, opened for reading only.
+// A path that cannot be opened, or that names a directory, a FIFO or a device
+// (refused before any read, so nothing blocks), throws EFOpenError with the
+// absolute path and the system's reason. `first_bytes_check`, when given, sees
+// up to the first two bytes before the rest is read and may throw, so a large
+// file of the wrong kind is refused without being read. A file larger than
+// `budget` bytes throws EOutOfMemory.
+std::vector<std::uint8_t> ReadRegularFile(const std::string& path, std::uint64_t budget,
+                                          void (*first_bytes_check)(const std::uint8_t*,
+                                                                    std::size_t) = nullptr);
+
+// Writes `bytes` to `path`, replacing it. Throws EFCreateError.
+void WriteFileBytes(const std::string& path, const std::vector<std::uint8_t>& bytes);
+
+// The absolute form of `path`, as messages name it.
+std::string AbsolutePath(const std::string& path);
+
+}  // namespace rtl

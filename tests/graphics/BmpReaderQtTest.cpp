@@ -1,0 +1,63 @@
+// Our BMP reader against Qt's on files written by other programs: wherever Qt
+// reads a file too, both must give the same pixels.
+#include <QImage>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "platform/graphics/Bitmap.h"
+
+namespace {
+
+// Qt 6.4 keeps a narrow channel's bits at the top of the byte (5-bit 31 reads
+// F8) where we widen by bit replication (FF); these files have such channels.
+const std::map<std::string, std::array<int, 3>> kNarrowChannels = {
+    {"hand-555-rgb.bmp", {5, 5, 5}},       {"im-555.bmp", {5, 5, 5}},
+    {"im-565.bmp", {5, 6, 5}},             {"hand-v2-52-565.bmp", {5, 6, 5}},
+    {"hand-v3-56-565.bmp", {5, 6, 5}},     {"hand-40-bitfields-565.bmp", {5, 6, 5}},
+};
+
+int Replicate(int top_bits, int width) {
+  int value = top_bits >> (8 - width);
+  int wide = 0;
+  for (int filled = 0; filled < 8; filled += width) wide = (wide << width) | value;
+  return wide >> (((8 + width - 1) / width) * width - 8);
+}
+
+TEST(BmpReaderAgainstQt, SamePixelsWhereverQtReadsTheFile) {
+  int compared = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(TESSARIN_SAMPLES_DIR "/bmp")) {
+    const std::string path = entry.path().string();
+    const std::string name = entry.path().filename().string();
+    SCOPED_TRACE(name);
+    QImage qt(QString::fromStdString(path));
+    if (qt.isNull()) {
+      std::printf("  Qt does not read %s\n", name.c_str());
+      continue;
+    }
+    graphics::TBitmap ours;
+    ASSERT_NO_THROW(ours.LoadFromFile(path));
+    ASSERT_EQ(ours.Width(), qt.width());
+    ASSERT_EQ(ours.Height(), qt.height());
+    auto narrow = kNarrowChannels.find(name);
+    for (int y = 0; y < qt.height(); ++y) {
+      for (int x = 0; x < qt.width(); ++x) {
+        QRgb expected = qt.pixel(x, y);
+        std::array<int, 3> rgb{qRed(expected), qGreen(expected), qBlue(expected)};
+        if (narrow != kNarrowChannels.end()) {
+          for (int c = 0; c < 3; ++c) rgb[static_cast<std::size_t>(c)] = Replicate(rgb[static_cast<std::size_t>(c)], narrow->second[static_cast<std::size_t>(c)]);
+        }
+        graphics::TColor got = ours.Pixel(x, y);
+        ASSERT_EQ((std::array<int, 3>{got.red, got.green, got.blue}), rgb)
+            << "pixel " << x << "," << y;
+      }
+    }
+    ++compared;
+  }
+  EXPECT_GT(compared, 0) << "no sample file was compared";
+}
+
+}  // namespace

@@ -1,0 +1,332 @@
+#include "platform/graphics/BmpReader.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/graphics/Bitmap.h"
+#include "platform/graphics/BmpWriter.h"
+#include "platform/rtl/Errors.h"
+
+namespace {
+
+using graphics::TBitmap;
+using graphics::TColor;
+using Bytes = std::vector<std::uint8_t>;
+
+const std::string kSamples = TESSARIN_SAMPLES_DIR "/bmp/";
+
+void PutU32(Bytes& b, std::size_t at, std::uint32_t v) {
+  for (int i = 0; i < 4; ++i) b[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(v >> (8 * i));
+}
+void PutU16(Bytes& b, std::size_t at, std::uint16_t v) {
+  b[at] = static_cast<std::uint8_t>(v);
+  b[at + 1] = static_cast<std::uint8_t>(v >> 8);
+}
+
+// A valid 8-bit palette file, 3 x 2, indices 0..2 on each row, palette of
+// `palette_size` entries; `data` replaces the pixel data when given.
+Bytes PaletteFile(std::uint32_t compression = 0, Bytes data = {}, std::uint32_t palette_size = 3) {
+  if (data.empty()) data = {0, 1, 2, 0, 2, 1, 0, 0};  // two rows of 3, padded to 4
+  Bytes b(14 + 40 + 4 * palette_size, 0);
+  b[0] = 'B';
+  b[1] = 'M';
+  PutU32(b, 10, static_cast<std::uint32_t>(b.size()));
+  PutU32(b, 14, 40);
+  PutU32(b, 18, 3);
+  PutU32(b, 22, 2);
+  PutU16(b, 26, 1);
+  PutU16(b, 28, 8);
+  PutU32(b, 30, compression);
+  PutU32(b, 46, palette_size);
+  for (std::uint32_t i = 0; i < palette_size; ++i) {
+    b[54 + 4 * i] = static_cast<std::uint8_t>(10 * i);      // blue
+    b[54 + 4 * i + 1] = static_cast<std::uint8_t>(20 * i);  // green
+    b[54 + 4 * i + 2] = static_cast<std::uint8_t>(30 * i);  // red
+  }
+  std::size_t pixels_at = b.size();
+  b.resize(pixels_at + data.size());
+  std::copy(data.begin(), data.end(), b.begin() + static_cast<std::ptrdiff_t>(pixels_at));
+  PutU32(b, 2, static_cast<std::uint32_t>(b.size()));
+  return b;
+}
+
+TColor Entry(int i) {
+  return {static_cast<std::uint8_t>(30 * i), static_cast<std::uint8_t>(20 * i),
+          static_cast<std::uint8_t>(10 * i)};
+}
+
+Bytes ReadSample(const std::string& name) {
+  std::ifstream in(kSamples + name, std::ios::binary);
+  return Bytes(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST(DecodeBmp, EveryCorpusVariantDecodesToItsSize) {
+  const struct {
+    const char* file;
+    int width, height;
+  } cases[] = {
+      {"im-1.bmp", 75, 75},           {"im-4.bmp", 23, 13},           {"im-8.bmp", 23, 13},
+      {"im-24.bmp", 23, 13},          {"im-rle8.bmp", 23, 13},        {"im-rle8-qr.bmp", 75, 75},
+      {"im-core12-8.bmp", 23, 13},    {"im-core12-24.bmp", 23, 13},   {"im-v5-24.bmp", 23, 13},
+      {"im-v5-32.bmp", 23, 13},       {"im-555.bmp", 23, 13},         {"im-565.bmp", 23, 13},
+      {"pil-1.bmp", 75, 75},          {"pil-l.bmp", 23, 13},          {"pil-p.bmp", 23, 13},
+      {"pil-24.bmp", 23, 13},         {"pil-32.bmp", 23, 13},         {"hand-topdown-24.bmp", 23, 13},
+      {"hand-os2-16-24.bmp", 23, 13}, {"hand-os2-64-24.bmp", 23, 13}, {"hand-555-rgb.bmp", 23, 13},
+      {"hand-v2-52-565.bmp", 23, 13}, {"hand-v3-56-565.bmp", 23, 13}, {"hand-v4-108-32.bmp", 23, 13},
+      {"hand-40-bitfields-565.bmp", 23, 13}, {"hand-8-short-palette.bmp", 7, 5},
+      {"hand-rle4.bmp", 7, 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    TBitmap picture = graphics::DecodeBmp(ReadSample(c.file));
+    EXPECT_EQ(picture.Width(), c.width);
+    EXPECT_EQ(picture.Height(), c.height);
+  }
+}
+
+TEST(DecodeBmp, LosslessVariantsOfOnePictureAgree) {
+  // ImageMagick and Pillow round the 16-bit source apart, so each writer's
+  // files are compared with its own 24-bit file.
+  const struct {
+    const char* file;
+    const char* reference;
+  } cases[] = {
+      {"im-core12-24.bmp", "im-24.bmp"},      {"im-v5-24.bmp", "im-24.bmp"},
+      {"im-v5-32.bmp", "im-24.bmp"},          {"pil-32.bmp", "pil-24.bmp"},
+      {"hand-topdown-24.bmp", "pil-24.bmp"},  {"hand-os2-16-24.bmp", "pil-24.bmp"},
+      {"hand-os2-64-24.bmp", "pil-24.bmp"},   {"hand-v4-108-32.bmp", "pil-24.bmp"},
+      {"im-qr-24.bmp", "im-1.bmp"},           {"pil-1.bmp", "im-1.bmp"},
+      {"im-rle8-qr.bmp", "im-1.bmp"},
+  };
+  for (const auto& c : cases) {
+    TBitmap picture = graphics::DecodeBmp(ReadSample(c.file));
+    TBitmap reference = graphics::DecodeBmp(ReadSample(c.reference));
+    ASSERT_EQ(picture.Width(), reference.Width()) << c.file;
+    ASSERT_EQ(picture.Height(), reference.Height()) << c.file;
+    for (int y = 0; y < picture.Height(); ++y) {
+      for (int x = 0; x < picture.Width(); ++x) {
+        ASSERT_EQ(picture.Pixel(x, y), reference.Pixel(x, y)) << c.file << " at " << x << "," << y;
+      }
+    }
+  }
+}
+
+TEST(DecodeBmp, WidensNarrowChannelsByBitReplication) {
+  // 5-5-5: white is 0x7FFF, and 0x4210 is 16 in every channel.
+  Bytes b(14 + 40 + 4, 0);
+  b[0] = 'B';
+  b[1] = 'M';
+  PutU32(b, 10, 54);
+  PutU32(b, 14, 40);
+  PutU32(b, 18, 2);
+  PutU32(b, 22, 1);
+  PutU16(b, 26, 1);
+  PutU16(b, 28, 16);
+  PutU16(b, 54, 0x7FFF);
+  PutU16(b, 56, 0x4210);
+  PutU32(b, 2, static_cast<std::uint32_t>(b.size()));
+  TBitmap picture = graphics::DecodeBmp(b);
+  EXPECT_EQ(picture.Pixel(0, 0), (TColor{255, 255, 255}));
+  EXPECT_EQ(picture.Pixel(1, 0), (TColor{132, 132, 132}));  // 10000 -> 10000100
+}
+
+TEST(DecodeBmp, PaletteAndRunLengthPixels) {
+  TBitmap plain = graphics::DecodeBmp(PaletteFile());
+  // Bottom-up: the first stored row is the bottom one.
+  EXPECT_EQ(plain.Pixel(0, 1), Entry(0));
+  EXPECT_EQ(plain.Pixel(2, 1), Entry(2));
+  EXPECT_EQ(plain.Pixel(0, 0), Entry(2));
+  EXPECT_EQ(plain.Pixel(1, 0), Entry(1));
+  EXPECT_EQ(plain.Pixel(2, 0), Entry(0));
+
+  // RLE8: a run of 2 on the bottom row, end of line, a delta two to the right,
+  // one pixel, end of bitmap.
+  TBitmap rle = graphics::DecodeBmp(PaletteFile(1, {2, 1, 0, 0, 0, 2, 2, 0, 1, 2, 0, 1}));
+  EXPECT_EQ(rle.Pixel(0, 1), Entry(1));
+  EXPECT_EQ(rle.Pixel(1, 1), Entry(1));
+  EXPECT_EQ(rle.Pixel(2, 1), graphics::clWhite);  // never written
+  EXPECT_EQ(rle.Pixel(0, 0), graphics::clWhite);  // skipped by the delta
+  EXPECT_EQ(rle.Pixel(2, 0), Entry(2));
+
+  // A run carried into the row's padding: the extra pixel is dropped.
+  TBitmap padded = graphics::DecodeBmp(PaletteFile(1, {4, 1, 0, 0, 4, 2, 0, 1}));
+  EXPECT_EQ(padded.Pixel(2, 1), Entry(1));
+  EXPECT_EQ(padded.Pixel(0, 0), Entry(2));
+
+  TBitmap rle4 = graphics::DecodeBmp(ReadSample("hand-rle4.bmp"));
+  const int expected[3][7] = {{15, 15, 15, 14, 0, 14, 0},
+                              {3, 4, 5, 6, 7, 10, 11},
+                              {1, 2, 1, 2, 1, 2, 1}};
+  for (int y = 0; y < 3; ++y) {
+    for (int x = 0; x < 7; ++x) {
+      int i = expected[y][x];
+      TColor entry{static_cast<std::uint8_t>(i * 17), static_cast<std::uint8_t>(255 - i * 17),
+                   static_cast<std::uint8_t>((i * 40) % 256)};
+      EXPECT_EQ(rle4.Pixel(x, y), entry) << x << "," << y;
+    }
+  }
+}
+
+TEST(DecodeBmp, EmptyFileIsAnEmptyPicture) {
+  TBitmap picture = graphics::DecodeBmp({});
+  EXPECT_EQ(picture.Width(), 0);
+  EXPECT_EQ(picture.Height(), 0);
+}
+
+TEST(DecodeBmp, RoundTripsOurOwnWriter) {
+  TBitmap picture(5, 3, graphics::clWhite);
+  picture.SetPixel(0, 0, graphics::clBlack);
+  picture.SetPixel(4, 2, graphics::clRed);
+  picture.SetPixel(2, 1, {1, 2, 3});
+  TBitmap back = graphics::DecodeBmp(graphics::EncodeBmp(picture));
+  ASSERT_EQ(back.Width(), 5);
+  ASSERT_EQ(back.Height(), 3);
+  for (int y = 0; y < 3; ++y) {
+    for (int x = 0; x < 5; ++x) EXPECT_EQ(back.Pixel(x, y), picture.Pixel(x, y));
+  }
+}
+
+TEST(DecodeBmp, MalformedFilesAreInvalid) {
+  using Edit = std::function<void(Bytes&)>;
+  const struct {
+    const char* what;
+    Bytes file;
+    Edit edit;
+  } cases[] = {
+      {"not BM", PaletteFile(), [](Bytes& b) { b[1] = 'X'; }},
+      {"a PNG", {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'}, [](Bytes&) {}},
+      {"one byte", {'B'}, [](Bytes&) {}},
+      {"zero width", PaletteFile(), [](Bytes& b) { PutU32(b, 18, 0); }},
+      {"negative width", PaletteFile(), [](Bytes& b) { PutU32(b, 18, 0xFFFFFFFD); }},
+      {"zero height", PaletteFile(), [](Bytes& b) { PutU32(b, 22, 0); }},
+      {"lowest height", PaletteFile(), [](Bytes& b) { PutU32(b, 22, 0x80000000); }},
+      {"two planes", PaletteFile(), [](Bytes& b) { PutU16(b, 26, 2); }},
+      {"7 bits", PaletteFile(), [](Bytes& b) { PutU16(b, 28, 7); }},
+      {"header size 20", PaletteFile(), [](Bytes& b) { PutU32(b, 14, 20); }},
+      {"JPEG compression", PaletteFile(), [](Bytes& b) { PutU32(b, 30, 4); }},
+      {"RLE4 at 8 bits", PaletteFile(), [](Bytes& b) { PutU32(b, 30, 2); }},
+      {"pixels past the end", PaletteFile(), [](Bytes& b) { PutU32(b, 10, 5000); }},
+      {"truncated rows", PaletteFile(), [](Bytes& b) { b.resize(b.size() - 5); }},
+      {"index beyond palette", PaletteFile(0, {0, 1, 3, 0, 0, 0, 0, 0}), [](Bytes&) {}},
+      {"palette past the end", PaletteFile(), [](Bytes& b) { PutU32(b, 46, 200); b.resize(60); }},
+      {"RLE past the last row", PaletteFile(1, {0, 0, 0, 0, 1, 1, 0, 1}), [](Bytes&) {}},
+      {"RLE delta below the picture", PaletteFile(1, {0, 2, 0, 5, 1, 1, 0, 1}), [](Bytes&) {}},
+      {"RLE literal past the data", PaletteFile(1, {0, 3, 1, 1}), [](Bytes&) {}},
+      {"RLE without its end", PaletteFile(1, {2, 1, 0, 0}), [](Bytes&) {}},
+      {"RLE index beyond palette", PaletteFile(1, {1, 7, 0, 1}), [](Bytes&) {}},
+      {"width past 32 bits", PaletteFile(), [](Bytes& b) { PutU32(b, 18, 0x7FFFFFFF); }},
+  };
+  for (const auto& c : cases) {
+    Bytes file = c.file;
+    c.edit(file);
+    EXPECT_THROW(graphics::DecodeBmp(file), rtl::EInvalidGraphic) << c.what;
+  }
+}
+
+TEST(DecodeBmp, NonContiguousBitFieldMaskIsInvalid) {
+  Bytes b = ReadSample("hand-40-bitfields-565.bmp");
+  PutU32(b, 54, 0xF00F);  // red
+  EXPECT_THROW(graphics::DecodeBmp(b), rtl::EInvalidGraphic);
+}
+
+TEST(DecodeBmp, TruncationAtEveryOffsetIsInvalid) {
+  for (const char* name : {"im-8.bmp", "im-rle8.bmp", "hand-rle4.bmp", "im-core12-24.bmp"}) {
+    Bytes whole = ReadSample(name);
+    for (std::size_t size = 1; size < whole.size(); ++size) {
+      Bytes part(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(size));
+      // Only the last row's padding (up to 3 bytes) or the final end-of-bitmap
+      // marker of an RLE stream (2 bytes) may be missing.
+      try {
+        TBitmap picture = graphics::DecodeBmp(part);
+        EXPECT_GE(size + 3, whole.size()) << name << " cut at " << size << " decoded";
+      } catch (const rtl::EInvalidGraphic&) {
+      }
+    }
+  }
+}
+
+TEST(DecodeBmp, HugeDimensionsAreRefusedBeforeAllocating) {
+  // Uncompressed: the rows are not in the file.
+  Bytes plain = PaletteFile();
+  PutU32(plain, 18, 1000000);
+  PutU32(plain, 22, 1000000);
+  EXPECT_THROW(graphics::DecodeBmp(plain), rtl::EInvalidGraphic);
+  // RLE could fill the picture from a few bytes: the raster passes the budget.
+  Bytes rle = PaletteFile(1, {0, 1});
+  PutU32(rle, 18, 2147483647);
+  PutU32(rle, 22, 2147483647);
+  EXPECT_THROW(graphics::DecodeBmp(rle), rtl::EOutOfMemory);
+  PutU32(rle, 18, 100);
+  PutU32(rle, 22, 100);
+  EXPECT_THROW(graphics::DecodeBmp(rle, 100 * 100 * 3 - 1), rtl::EOutOfMemory);
+  EXPECT_NO_THROW(graphics::DecodeBmp(rle, 100 * 100 * 3));
+}
+
+class LoadFromFile : public testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = std::filesystem::temp_directory_path() /
+           ("tessarin-load-" + std::to_string(::getpid()) + "-" +
+            testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::create_directories(dir_);
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+
+  std::string OpenError(const std::string& path) {
+    try {
+      TBitmap picture;
+      picture.LoadFromFile(path);
+    } catch (const rtl::EFOpenError& error) {
+      return std::string(error.Message());
+    }
+    return "no error";
+  }
+
+  std::filesystem::path dir_;
+};
+
+TEST_F(LoadFromFile, NamesTheFullPathAndTheReason) {
+  std::string missing = (dir_ / "missing.bmp").string();
+  EXPECT_EQ(OpenError(missing), "Cannot open file \"" + missing + "\". No such file or directory");
+  EXPECT_EQ(OpenError(dir_.string()), "Cannot open file \"" + dir_.string() + "\". Is a directory");
+}
+
+TEST_F(LoadFromFile, RelativePathsAreShownInFull) {
+  std::filesystem::path previous = std::filesystem::current_path();
+  std::filesystem::current_path(dir_);
+  std::string message = OpenError("nope.bmp");
+  std::filesystem::current_path(previous);
+  EXPECT_EQ(message, "Cannot open file \"" + (std::filesystem::canonical(dir_) / "nope.bmp").string() +
+                         "\". No such file or directory");
+}
+
+TEST_F(LoadFromFile, FifosAndDevicesAreRefusedWithoutBlocking) {
+  std::string fifo = (dir_ / "pipe.bmp").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  // Nobody writes to the FIFO: reading it would block forever.
+  EXPECT_EQ(OpenError(fifo), "Cannot open file \"" + fifo + "\". Not a regular file");
+  EXPECT_EQ(OpenError("/dev/null"), "Cannot open file \"/dev/null\". Not a regular file");
+}
+
+TEST_F(LoadFromFile, FailureLeavesThePictureUnchanged) {
+  TBitmap picture;
+  picture.LoadFromFile(kSamples + "im-24.bmp");
+  std::string bad = (dir_ / "bad.bmp").string();
+  std::ofstream(bad) << "GIF89a";
+  EXPECT_THROW(picture.LoadFromFile(bad), rtl::EInvalidGraphic);
+  EXPECT_EQ(picture.Width(), 23);
+  std::string empty = (dir_ / "empty.bmp").string();
+  std::ofstream{empty};
+  picture.LoadFromFile(empty);
+  EXPECT_EQ(picture.Width(), 0);
+}
+
+}  // namespace
