@@ -70,6 +70,11 @@ void OpenImageFile(graphics::TDisplaySurface& surface, std::string_view count_te
   std::int32_t count = ParseCellCount(count_text);
   graphics::TBitmap picture;
   picture.LoadFromFile(file_name);
+  ShowPictureWithGrid(surface, std::move(picture), count);
+}
+
+void ShowPictureWithGrid(graphics::TDisplaySurface& surface, graphics::TBitmap picture,
+                         std::int32_t count) {
   surface.TakePicture(std::move(picture));
   DrawGridOverlay(surface, count);
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/graphics/Bitmap.h"
 #include "platform/graphics/DisplaySurface.h"
 
 namespace grid {
@@ -15,6 +16,11 @@ namespace grid {
 // drawn: the work is bounded by the surface's size, not by N.
 // Throws EZeroDivide for N = 0 (EInvalidOp when the height is 0 too).
 void DrawGridOverlay(graphics::TDisplaySurface& surface, std::int32_t count);
+
+// Gives the surface the picture's size and pixels, then draws the grid for
+// `count` over it: the steps after the file is decoded.
+void ShowPictureWithGrid(graphics::TDisplaySurface& surface, graphics::TBitmap picture,
+                         std::int32_t count);
 
 // The "Open Image File" command once a file name is chosen: parses the count,
 // loads the BMP file, gives the surface the picture's size and pixels, and

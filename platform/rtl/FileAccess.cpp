@@ -55,6 +55,22 @@ std::size_t ReadFully(int fd, std::uint8_t* out, std::size_t size, const std::st
 
 }  // namespace
 
+std::vector<std::uint8_t> ReadStandardInput(std::uint64_t budget) {
+  std::vector<std::uint8_t> bytes;
+  std::uint8_t chunk[1 << 16];
+  while (true) {
+    std::size_t got = std::fread(chunk, 1, sizeof chunk, stdin);
+    if (got > 0) {
+      RequireWithinBudget(std::uint64_t{bytes.size()} + got, budget);
+      bytes.insert(bytes.end(), chunk, chunk + got);
+    }
+    if (got < sizeof chunk) {
+      if (std::ferror(stdin)) throw EFOpenError("-", SystemReason(errno));
+      return bytes;
+    }
+  }
+}
+
 std::string AbsolutePath(const std::string& path) {
   std::error_code error;
   std::filesystem::path absolute = std::filesystem::absolute(path, error);

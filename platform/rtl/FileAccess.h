@@ -17,6 +17,10 @@ std::vector<std::uint8_t> ReadRegularFile(const std::string& path, std::uint64_t
                                           void (*first_bytes_check)(const std::uint8_t*,
                                                                     std::size_t) = nullptr);
 
+// Everything on standard input. Throws EOutOfMemory once more than `budget`
+// bytes have arrived, EFOpenError when reading fails.
+std::vector<std::uint8_t> ReadStandardInput(std::uint64_t budget);
+
 // Writes `bytes` to `path`, replacing it. Throws EFCreateError.
 void WriteFileBytes(const std::string& path, const std::vector<std::uint8_t>& bytes);
 

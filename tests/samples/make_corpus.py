@@ -155,3 +155,13 @@ rle4 = bytes([
 ])
 write("hand-rle4.bmp", struct.pack("<IiiHHIIiiII", 40, 7, 3, 1, 4, 2, len(rle4), 0, 0, 16, 16),
       b"".join(bytes((b, g, r, 0)) for r, g, b in palette16), rle4)
+
+# The expected text picture of the QR code, from qrencode's own ASCII drawing
+# (two characters a module): 國 for "##", 一 for "  ", in UTF-8 and in GBK.
+ascii_rows = subprocess.run(["qrencode", "-t", "ASCII", "-m", "2", "TESSARIN"], check=True,
+                            capture_output=True, text=True).stdout.splitlines()
+text = "".join(
+    "".join("國" if row[x:x + 2] == "##" else "一" for x in range(0, len(row), 2)) + "\n"
+    for row in ascii_rows)
+Path("qr-tessarin.utf8.txt").write_text(text, encoding="utf-8")
+Path("qr-tessarin.cp936.txt").write_bytes(text.replace("\n", "\r\n").encode("gbk"))

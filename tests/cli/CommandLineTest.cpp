@@ -1,0 +1,47 @@
+#include "cli/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+cli::Options Parsed(std::vector<std::string> arguments) {
+  auto result = cli::ParseCommandLine(arguments);
+  if (auto* error = std::get_if<cli::UsageError>(&result)) {
+    ADD_FAILURE() << "usage error: " << error->message;
+    return {};
+  }
+  return std::get<cli::Options>(result);
+}
+
+TEST(ParseCommandLine, ShortLongAndAttachedForms) {
+  for (const auto& arguments : std::vector<std::vector<std::string>>{
+           {"-n", " 0x1A", "a.bmp"}, {"-n 0x1A", "a.bmp"}, {"--count", " 0x1A", "a.bmp"},
+           {"a.bmp", "--count= 0x1A"}}) {
+    cli::Options options = Parsed(arguments);
+    EXPECT_EQ(options.input_file, "a.bmp");
+    if (arguments[0] == "-n 0x1A") {
+      EXPECT_EQ(options.count_text, " 0x1A");
+    }
+  }
+  // The count text is passed on untouched: the count field's rules judge it.
+  EXPECT_EQ(Parsed({"-n", "-7", "a.bmp"}).count_text, "-7");
+  EXPECT_EQ(Parsed({"a.bmp"}).count_text, "26");
+  EXPECT_EQ(Parsed({"--", "-n"}).input_file, "-n");
+  EXPECT_EQ(Parsed({"-"}).input_file, "-");
+  EXPECT_EQ(Parsed({"--encoding", "cp936", "a"}).encoding, grid::TTextEncoding::kCp936Crlf);
+  EXPECT_EQ(Parsed({"--overlay", "o.bmp", "a"}).overlay_file, "o.bmp");
+  EXPECT_TRUE(Parsed({"--version"}).show_version);
+  EXPECT_TRUE(Parsed({"-h"}).show_help);
+}
+
+TEST(ParseCommandLine, UsageErrors) {
+  for (const auto& arguments : std::vector<std::vector<std::string>>{
+           {}, {"-x", "a"}, {"--count"}, {"a", "b"}, {"--encoding", "ascii", "a"},
+           {"--version=1"}, {"--cou", "1", "a"}}) {
+    auto result = cli::ParseCommandLine(arguments);
+    EXPECT_TRUE(std::holds_alternative<cli::UsageError>(result))
+        << "arguments: " << testing::PrintToString(arguments);
+  }
+}
+
+}  // namespace
