@@ -128,10 +128,20 @@ std::string HelpText() {
       "as N lines of N characters to standard output: \xE5\x9C\x8B for a dark module, "
       "\xE4\xB8\x80 for a light one.\n\nOptions:\n";
   for (const auto& spec : kOptions) {
-    std::string names = spec.short_name != 0 ? std::string("  -") + spec.short_name + ", "
-                                             : std::string("      ");
-    names += "--" + std::string(spec.long_name);
-    if (spec.takes_value) names += " " + std::string(spec.value_name);
+    std::string names = "  ";
+    if (spec.short_name != 0) {
+      names += '-';
+      names += spec.short_name;
+      names += ", ";
+    } else {
+      names += "    ";
+    }
+    names += "--";
+    names += spec.long_name;
+    if (spec.takes_value) {
+      names += ' ';
+      names += spec.value_name;
+    }
     names.resize(std::max<std::size_t>(names.size() + 2, 28), ' ');
     text += names + std::string(spec.help) + "\n";
   }

@@ -18,10 +18,8 @@ TEST(ParseCommandLine, ShortLongAndAttachedForms) {
            {"-n", " 0x1A", "a.bmp"}, {"-n 0x1A", "a.bmp"}, {"--count", " 0x1A", "a.bmp"},
            {"a.bmp", "--count= 0x1A"}}) {
     cli::Options options = Parsed(arguments);
-    EXPECT_EQ(options.input_file, "a.bmp");
-    if (arguments[0] == "-n 0x1A") {
-      EXPECT_EQ(options.count_text, " 0x1A");
-    }
+    EXPECT_EQ(options.input_file, "a.bmp") << testing::PrintToString(arguments);
+    EXPECT_EQ(options.count_text, " 0x1A") << testing::PrintToString(arguments);
   }
   // The count text is passed on untouched: the count field's rules judge it.
   EXPECT_EQ(Parsed({"-n", "-7", "a.bmp"}).count_text, "-7");
