@@ -47,7 +47,9 @@ const OptionSpec* FindShort(char name) {
 std::optional<UsageError> Apply(const OptionSpec& spec, const std::string& value,
                                 Options& options) {
   switch (spec.id) {
-    case OptionId::kCount: options.count_text = value; break;
+    case OptionId::kCount:
+      options.count_text = value;
+      break;
     case OptionId::kEncoding:
       if (value == "utf-8" || value == "utf8") {
         options.encoding = grid::TTextEncoding::kUtf8Lf;
@@ -57,9 +59,15 @@ std::optional<UsageError> Apply(const OptionSpec& spec, const std::string& value
         return UsageError{"unknown encoding '" + value + "' (use utf-8 or cp936)"};
       }
       break;
-    case OptionId::kOverlay: options.overlay_file = value; break;
-    case OptionId::kHelp: options.show_help = true; break;
-    case OptionId::kVersion: options.show_version = true; break;
+    case OptionId::kOverlay:
+      options.overlay_file = value;
+      break;
+    case OptionId::kHelp:
+      options.show_help = true;
+      break;
+    case OptionId::kVersion:
+      options.show_version = true;
+      break;
   }
   return std::nullopt;
 }

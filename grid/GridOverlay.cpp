@@ -29,7 +29,7 @@ std::int64_t NextDistinctLine(std::int64_t k, std::int32_t position, std::int32_
   };
   std::int64_t step = 1;
   while (k + step < count && !beyond(k + step)) step *= 2;
-  std::int64_t low = k + step / 2;                  // not beyond
+  std::int64_t low = k + step / 2;                              // not beyond
   std::int64_t high = std::min<std::int64_t>(k + step, count);  // beyond
   while (high - low > 1) {
     std::int64_t middle = low + (high - low) / 2;

@@ -6,8 +6,8 @@
 #include <stdexcept>
 #include <string_view>
 
-#include "grid/GridArithmetic.h"
 #include "grid/Glyphs.h"
+#include "grid/GridArithmetic.h"
 #include "platform/rtl/Errors.h"
 
 namespace grid {
@@ -17,8 +17,8 @@ static_assert(DarkGlyph.cp936.size() == 2 && DarkGlyph.Utf8().size() == 3);
 
 // Writes rows 1 .. count of `matrix` to `out`, glyphs of `Width` bytes each.
 template <std::size_t Width>
-void WriteRows(const TModuleMatrix& matrix, std::int32_t count, const char* dark,
-               const char* light, std::string_view line_end, char* out) {
+void WriteRows(const TModuleMatrix& matrix, std::int32_t count, const char* dark, const char* light,
+               std::string_view line_end, char* out) {
   // Indexed rather than branched on, for the same reason as IsExactBlack.
   const char* const glyphs[2] = {light, dark};
   for (std::int32_t j = 1; j <= count; ++j) {

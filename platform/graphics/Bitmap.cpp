@@ -10,8 +10,8 @@ namespace graphics {
 
 std::uint64_t TBitmap::RasterBytes(std::int64_t width, std::int64_t height) {
   if (width <= 0 || height <= 0) return 0;
-  return rtl::SaturatingProduct({static_cast<std::uint64_t>(width),
-                                 static_cast<std::uint64_t>(height), sizeof(TColor)});
+  return rtl::SaturatingProduct(
+      {static_cast<std::uint64_t>(width), static_cast<std::uint64_t>(height), sizeof(TColor)});
 }
 
 TBitmap::TBitmap(std::int32_t width, std::int32_t height, TColor fill) {

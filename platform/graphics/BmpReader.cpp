@@ -147,13 +147,18 @@ Header ReadHeader(const ByteReader& in) {
         Invalid();
       }
       break;
-    case kRle8: if (header.bits != 8) Invalid(); break;
-    case kRle4: if (header.bits != 4) Invalid(); break;
+    case kRle8:
+      if (header.bits != 8) Invalid();
+      break;
+    case kRle4:
+      if (header.bits != 4) Invalid();
+      break;
     case kBitFields:
     case kAlphaBitFields:
       if (header.bits != 16 && header.bits != 32) Invalid();
       break;
-    default: Invalid();
+    default:
+      Invalid();
   }
   if (header.compression == kRgb && header.bits == 16) header.masks = {0x7C00, 0x03E0, 0x001F};
   if (header.compression == kRgb && header.bits == 32) {
@@ -251,9 +256,13 @@ void DecodeRunLength(const ByteReader& in, const Header& header, TBitmap& pictur
       continue;
     }
     switch (value) {
-      case 0: x = 0; ++row; break;  // end of line
-      case 1: return;               // end of bitmap
-      case 2:                       // delta
+      case 0:
+        x = 0;
+        ++row;
+        break;  // end of line
+      case 1:
+        return;  // end of bitmap
+      case 2:    // delta
         x += in.U8(at);
         row += in.U8(at + 1);
         at += 2;

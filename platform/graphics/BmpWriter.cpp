@@ -43,8 +43,9 @@ std::vector<std::uint8_t> EncodeBmp(const TBitmap& picture) {
   PutU32(out, 42, 2835);
 
   for (std::int32_t y = 0; y < picture.Height(); ++y) {
-    std::size_t at = kHeaders + static_cast<std::size_t>(height - 1 - static_cast<std::uint64_t>(y)) *
-                                    static_cast<std::size_t>(stride);
+    std::size_t at =
+        kHeaders + static_cast<std::size_t>(height - 1 - static_cast<std::uint64_t>(y)) *
+                       static_cast<std::size_t>(stride);
     const TColor* row = picture.Row(y);
     for (std::int32_t x = 0; x < picture.Width(); ++x, at += 3) {
       out[at] = row[x].blue;

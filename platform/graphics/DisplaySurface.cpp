@@ -85,14 +85,31 @@ void TDisplaySurface::LineTo(std::int32_t x, std::int32_t y) {
                       static_cast<std::int32_t>(end), pen_color_});
 }
 
-TBitmap TDisplaySurface::Shown() const {
-  TBitmap shown = picture_;
+TBitmap TDisplaySurface::Shown(std::int32_t left, std::int32_t top, std::int32_t width,
+                               std::int32_t height) const {
+  if (left < 0 || top < 0 || width < 0 || height < 0 || left > Width() - width ||
+      top > Height() - height) {
+    throw std::invalid_argument("rectangle outside the surface");
+  }
+  TBitmap shown(width, height);
+  for (std::int32_t y = 0; y < height; ++y) {
+    const TColor* source = picture_.Row(top + y) + left;
+    std::copy(source, source + width, shown.Row(y));
+  }
   for (const Stroke& stroke : strokes_) {
-    for (std::int32_t along = stroke.begin; along < stroke.end; ++along) {
+    // The stroke's run along its line, and its line, in the rectangle's frame.
+    std::int32_t along_origin = stroke.horizontal ? left : top;
+    std::int32_t along_size = stroke.horizontal ? width : height;
+    std::int32_t line = stroke.line - (stroke.horizontal ? top : left);
+    std::int32_t across_size = stroke.horizontal ? height : width;
+    if (line < 0 || line >= across_size) continue;
+    std::int32_t begin = std::max(stroke.begin - along_origin, 0);
+    std::int32_t end = std::min(stroke.end - along_origin, along_size);
+    for (std::int32_t along = begin; along < end; ++along) {
       if (stroke.horizontal) {
-        shown.SetPixel(along, stroke.line, stroke.color);
+        shown.SetPixel(along, line, stroke.color);
       } else {
-        shown.SetPixel(stroke.line, along, stroke.color);
+        shown.SetPixel(line, along, stroke.color);
       }
     }
   }

@@ -57,7 +57,10 @@ class TDisplaySurface {
   }
 
   // What is shown: the picture with every stroke painted over it in order.
-  TBitmap Shown() const;
+  TBitmap Shown() const { return Shown(0, 0, Width(), Height()); }
+  // The same for the rectangle at (left, top) of width x height, which must lie
+  // inside the raster.
+  TBitmap Shown(std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height) const;
 
   const TBitmap& Picture() const { return picture_; }
 
@@ -71,8 +74,7 @@ class TDisplaySurface {
     TColor color;
   };
 
-  void EraseStrokesIn(std::int32_t left, std::int32_t top, std::int32_t right,
-                      std::int32_t bottom);
+  void EraseStrokesIn(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom);
 
   TBitmap picture_;
   std::vector<Stroke> strokes_;

@@ -95,8 +95,8 @@ std::vector<std::uint8_t> ReadRegularFile(const std::string& path, std::uint64_t
 
   auto size = static_cast<std::uint64_t>(info.st_size);
   std::uint8_t head[2] = {};
-  std::size_t head_size = ReadFully(fd.get(), head, size < 2 ? static_cast<std::size_t>(size) : 2,
-                                    path);
+  std::size_t head_size =
+      ReadFully(fd.get(), head, size < 2 ? static_cast<std::size_t>(size) : 2, path);
   if (first_bytes_check != nullptr) first_bytes_check(head, head_size);
   RequireWithinBudget(size, budget);
 
@@ -108,7 +108,8 @@ std::vector<std::uint8_t> ReadRegularFile(const std::string& path, std::uint64_t
 }
 
 void WriteFileBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-  FileDescriptor fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666));
+  FileDescriptor fd(
+      ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666));
   if (fd.get() < 0) throw EFCreateError(AbsolutePath(path), SystemReason(errno));
   std::size_t done = 0;
   while (done < bytes.size()) {

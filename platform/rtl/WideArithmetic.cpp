@@ -30,8 +30,8 @@ QuotientRemainder DivideWide(UInt128 dividend, std::uint64_t divisor) {
   // Normalise so the divisor's top bit is set; the quotient is unchanged.
   int shift = std::countl_zero(divisor);
   std::uint64_t v = divisor << shift;
-  std::uint64_t u_high = shift == 0 ? dividend.high
-                                    : (dividend.high << shift) | (dividend.low >> (64 - shift));
+  std::uint64_t u_high =
+      shift == 0 ? dividend.high : (dividend.high << shift) | (dividend.low >> (64 - shift));
   std::uint64_t u_low = dividend.low << shift;
 
   std::uint64_t v1 = v >> 32, v0 = v & 0xFFFFFFFFu;

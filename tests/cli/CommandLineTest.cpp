@@ -1,6 +1,6 @@
-#include "cli/CommandLine.h"
-
 #include <gtest/gtest.h>
+
+#include "cli/CommandLine.h"
 
 namespace {
 
@@ -14,9 +14,10 @@ cli::Options Parsed(std::vector<std::string> arguments) {
 }
 
 TEST(ParseCommandLine, ShortLongAndAttachedForms) {
-  for (const auto& arguments : std::vector<std::vector<std::string>>{
-           {"-n", " 0x1A", "a.bmp"}, {"-n 0x1A", "a.bmp"}, {"--count", " 0x1A", "a.bmp"},
-           {"a.bmp", "--count= 0x1A"}}) {
+  for (const auto& arguments : std::vector<std::vector<std::string>>{{"-n", " 0x1A", "a.bmp"},
+                                                                     {"-n 0x1A", "a.bmp"},
+                                                                     {"--count", " 0x1A", "a.bmp"},
+                                                                     {"a.bmp", "--count= 0x1A"}}) {
     cli::Options options = Parsed(arguments);
     EXPECT_EQ(options.input_file, "a.bmp") << testing::PrintToString(arguments);
     EXPECT_EQ(options.count_text, " 0x1A") << testing::PrintToString(arguments);
@@ -33,9 +34,13 @@ TEST(ParseCommandLine, ShortLongAndAttachedForms) {
 }
 
 TEST(ParseCommandLine, UsageErrors) {
-  for (const auto& arguments : std::vector<std::vector<std::string>>{
-           {}, {"-x", "a"}, {"--count"}, {"a", "b"}, {"--encoding", "ascii", "a"},
-           {"--version=1"}, {"--cou", "1", "a"}}) {
+  for (const auto& arguments : std::vector<std::vector<std::string>>{{},
+                                                                     {"-x", "a"},
+                                                                     {"--count"},
+                                                                     {"a", "b"},
+                                                                     {"--encoding", "ascii", "a"},
+                                                                     {"--version=1"},
+                                                                     {"--cou", "1", "a"}}) {
     auto result = cli::ParseCommandLine(arguments);
     EXPECT_TRUE(std::holds_alternative<cli::UsageError>(result))
         << "arguments: " << testing::PrintToString(arguments);

@@ -1,8 +1,8 @@
 // Our BMP reader against Qt's on files written by other programs: wherever Qt
 // reads a file too, both must give the same pixels.
-#include <QImage>
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <array>
 #include <filesystem>
 #include <map>
@@ -15,9 +15,9 @@ namespace {
 // Qt 6.4 keeps a narrow channel's bits at the top of the byte (5-bit 31 reads
 // F8) where we widen by bit replication (FF); these files have such channels.
 const std::map<std::string, std::array<int, 3>> kNarrowChannels = {
-    {"hand-555-rgb.bmp", {5, 5, 5}},       {"im-555.bmp", {5, 5, 5}},
-    {"im-565.bmp", {5, 6, 5}},             {"hand-v2-52-565.bmp", {5, 6, 5}},
-    {"hand-v3-56-565.bmp", {5, 6, 5}},     {"hand-40-bitfields-565.bmp", {5, 6, 5}},
+    {"hand-555-rgb.bmp", {5, 5, 5}},   {"im-555.bmp", {5, 5, 5}},
+    {"im-565.bmp", {5, 6, 5}},         {"hand-v2-52-565.bmp", {5, 6, 5}},
+    {"hand-v3-56-565.bmp", {5, 6, 5}}, {"hand-40-bitfields-565.bmp", {5, 6, 5}},
 };
 
 int Replicate(int top_bits, int width) {
@@ -48,7 +48,9 @@ TEST(BmpReaderAgainstQt, SamePixelsWhereverQtReadsTheFile) {
         QRgb expected = qt.pixel(x, y);
         std::array<int, 3> rgb{qRed(expected), qGreen(expected), qBlue(expected)};
         if (narrow != kNarrowChannels.end()) {
-          for (int c = 0; c < 3; ++c) rgb[static_cast<std::size_t>(c)] = Replicate(rgb[static_cast<std::size_t>(c)], narrow->second[static_cast<std::size_t>(c)]);
+          for (int c = 0; c < 3; ++c)
+            rgb[static_cast<std::size_t>(c)] = Replicate(
+                rgb[static_cast<std::size_t>(c)], narrow->second[static_cast<std::size_t>(c)]);
         }
         graphics::TColor got = ours.Pixel(x, y);
         ASSERT_EQ((std::array<int, 3>{got.red, got.green, got.blue}), rgb)

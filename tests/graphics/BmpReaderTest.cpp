@@ -1,5 +1,3 @@
-#include "platform/graphics/BmpReader.h"
-
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,6 +10,7 @@
 #include <vector>
 
 #include "platform/graphics/Bitmap.h"
+#include "platform/graphics/BmpReader.h"
 #include "platform/graphics/BmpWriter.h"
 #include "platform/rtl/Errors.h"
 
@@ -24,7 +23,8 @@ using Bytes = std::vector<std::uint8_t>;
 const std::string kSamples = TESSARIN_SAMPLES_DIR "/bmp/";
 
 void PutU32(Bytes& b, std::size_t at, std::uint32_t v) {
-  for (int i = 0; i < 4; ++i) b[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(v >> (8 * i));
+  for (int i = 0; i < 4; ++i)
+    b[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(v >> (8 * i));
 }
 void PutU16(Bytes& b, std::size_t at, std::uint16_t v) {
   b[at] = static_cast<std::uint8_t>(v);
@@ -73,15 +73,32 @@ TEST(DecodeBmp, EveryCorpusVariantDecodesToItsSize) {
     const char* file;
     int width, height;
   } cases[] = {
-      {"im-1.bmp", 75, 75},           {"im-4.bmp", 23, 13},           {"im-8.bmp", 23, 13},
-      {"im-24.bmp", 23, 13},          {"im-rle8.bmp", 23, 13},        {"im-rle8-qr.bmp", 75, 75},
-      {"im-core12-8.bmp", 23, 13},    {"im-core12-24.bmp", 23, 13},   {"im-v5-24.bmp", 23, 13},
-      {"im-v5-32.bmp", 23, 13},       {"im-555.bmp", 23, 13},         {"im-565.bmp", 23, 13},
-      {"pil-1.bmp", 75, 75},          {"pil-l.bmp", 23, 13},          {"pil-p.bmp", 23, 13},
-      {"pil-24.bmp", 23, 13},         {"pil-32.bmp", 23, 13},         {"hand-topdown-24.bmp", 23, 13},
-      {"hand-os2-16-24.bmp", 23, 13}, {"hand-os2-64-24.bmp", 23, 13}, {"hand-555-rgb.bmp", 23, 13},
-      {"hand-v2-52-565.bmp", 23, 13}, {"hand-v3-56-565.bmp", 23, 13}, {"hand-v4-108-32.bmp", 23, 13},
-      {"hand-40-bitfields-565.bmp", 23, 13}, {"hand-8-short-palette.bmp", 7, 5},
+      {"im-1.bmp", 75, 75},
+      {"im-4.bmp", 23, 13},
+      {"im-8.bmp", 23, 13},
+      {"im-24.bmp", 23, 13},
+      {"im-rle8.bmp", 23, 13},
+      {"im-rle8-qr.bmp", 75, 75},
+      {"im-core12-8.bmp", 23, 13},
+      {"im-core12-24.bmp", 23, 13},
+      {"im-v5-24.bmp", 23, 13},
+      {"im-v5-32.bmp", 23, 13},
+      {"im-555.bmp", 23, 13},
+      {"im-565.bmp", 23, 13},
+      {"pil-1.bmp", 75, 75},
+      {"pil-l.bmp", 23, 13},
+      {"pil-p.bmp", 23, 13},
+      {"pil-24.bmp", 23, 13},
+      {"pil-32.bmp", 23, 13},
+      {"hand-topdown-24.bmp", 23, 13},
+      {"hand-os2-16-24.bmp", 23, 13},
+      {"hand-os2-64-24.bmp", 23, 13},
+      {"hand-555-rgb.bmp", 23, 13},
+      {"hand-v2-52-565.bmp", 23, 13},
+      {"hand-v3-56-565.bmp", 23, 13},
+      {"hand-v4-108-32.bmp", 23, 13},
+      {"hand-40-bitfields-565.bmp", 23, 13},
+      {"hand-8-short-palette.bmp", 7, 5},
       {"hand-rle4.bmp", 7, 3},
   };
   for (const auto& c : cases) {
@@ -99,11 +116,11 @@ TEST(DecodeBmp, LosslessVariantsOfOnePictureAgree) {
     const char* file;
     const char* reference;
   } cases[] = {
-      {"im-core12-24.bmp", "im-24.bmp"},      {"im-v5-24.bmp", "im-24.bmp"},
-      {"im-v5-32.bmp", "im-24.bmp"},          {"pil-32.bmp", "pil-24.bmp"},
-      {"hand-topdown-24.bmp", "pil-24.bmp"},  {"hand-os2-16-24.bmp", "pil-24.bmp"},
-      {"hand-os2-64-24.bmp", "pil-24.bmp"},   {"hand-v4-108-32.bmp", "pil-24.bmp"},
-      {"im-qr-24.bmp", "im-1.bmp"},           {"pil-1.bmp", "im-1.bmp"},
+      {"im-core12-24.bmp", "im-24.bmp"},     {"im-v5-24.bmp", "im-24.bmp"},
+      {"im-v5-32.bmp", "im-24.bmp"},         {"pil-32.bmp", "pil-24.bmp"},
+      {"hand-topdown-24.bmp", "pil-24.bmp"}, {"hand-os2-16-24.bmp", "pil-24.bmp"},
+      {"hand-os2-64-24.bmp", "pil-24.bmp"},  {"hand-v4-108-32.bmp", "pil-24.bmp"},
+      {"im-qr-24.bmp", "im-1.bmp"},          {"pil-1.bmp", "im-1.bmp"},
       {"im-rle8-qr.bmp", "im-1.bmp"},
   };
   for (const auto& c : cases) {
@@ -162,9 +179,8 @@ TEST(DecodeBmp, PaletteAndRunLengthPixels) {
   EXPECT_EQ(padded.Pixel(0, 0), Entry(2));
 
   TBitmap rle4 = graphics::DecodeBmp(ReadSample("hand-rle4.bmp"));
-  const int expected[3][7] = {{15, 15, 15, 14, 0, 14, 0},
-                              {3, 4, 5, 6, 7, 10, 11},
-                              {1, 2, 1, 2, 1, 2, 1}};
+  const int expected[3][7] = {
+      {15, 15, 15, 14, 0, 14, 0}, {3, 4, 5, 6, 7, 10, 11}, {1, 2, 1, 2, 1, 2, 1}};
   for (int y = 0; y < 3; ++y) {
     for (int x = 0; x < 7; ++x) {
       int i = expected[y][x];
@@ -216,7 +232,11 @@ TEST(DecodeBmp, MalformedFilesAreInvalid) {
       {"pixels past the end", PaletteFile(), [](Bytes& b) { PutU32(b, 10, 5000); }},
       {"truncated rows", PaletteFile(), [](Bytes& b) { b.resize(b.size() - 5); }},
       {"index beyond palette", PaletteFile(0, {0, 1, 3, 0, 0, 0, 0, 0}), [](Bytes&) {}},
-      {"palette past the end", PaletteFile(), [](Bytes& b) { PutU32(b, 46, 200); b.resize(60); }},
+      {"palette past the end", PaletteFile(),
+       [](Bytes& b) {
+         PutU32(b, 46, 200);
+         b.resize(60);
+       }},
       {"RLE past the last row", PaletteFile(1, {0, 0, 0, 0, 1, 1, 0, 1}), [](Bytes&) {}},
       {"RLE delta below the picture", PaletteFile(1, {0, 2, 0, 5, 1, 1, 0, 1}), [](Bytes&) {}},
       {"RLE literal past the data", PaletteFile(1, {0, 3, 1, 1}), [](Bytes&) {}},
@@ -304,7 +324,8 @@ TEST_F(LoadFromFile, RelativePathsAreShownInFull) {
   std::filesystem::current_path(dir_);
   std::string message = OpenError("nope.bmp");
   std::filesystem::current_path(previous);
-  EXPECT_EQ(message, "Cannot open file \"" + (std::filesystem::canonical(dir_) / "nope.bmp").string() +
+  EXPECT_EQ(message, "Cannot open file \"" +
+                         (std::filesystem::canonical(dir_) / "nope.bmp").string() +
                          "\". No such file or directory");
 }
 

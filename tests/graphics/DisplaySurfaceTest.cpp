@@ -1,9 +1,9 @@
-#include "platform/graphics/DisplaySurface.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "platform/graphics/DisplaySurface.h"
 
 namespace {
 
@@ -48,8 +48,7 @@ TEST(TDisplaySurface, LineToStopsBeforeTheEndPointAndClips) {
     int x0, y0, x1, y1;
     std::vector<std::string> shown;
   } cases[] = {
-      {0, 1, 4, 1, {"....", "RRRR", "...."}},
-      {1, 0, 1, 3, {".R..", ".R..", ".R.."}},
+      {0, 1, 4, 1, {"....", "RRRR", "...."}},  {1, 0, 1, 3, {".R..", ".R..", ".R.."}},
       {3, 0, 0, 0, {".RRR", "....", "...."}},   // leftwards: the start is drawn
       {2, 2, 2, 0, {"....", "..R.", "..R."}},   // upwards
       {-5, 2, 9, 2, {"....", "....", "RRRR"}},  // clipped at both ends
@@ -101,6 +100,28 @@ TEST(TDisplaySurface, DiagonalLinesAreRefused) {
   TDisplaySurface surface(3, 3);
   surface.MoveTo(0, 0);
   EXPECT_THROW(surface.LineTo(2, 2), std::invalid_argument);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TDisplaySurface, ShownRectangleIsThatPartOfTheWhole) {
+  TDisplaySurface surface(6, 5);
+  surface.SetPenColor(graphics::clRed);
+  surface.MoveTo(0, 2);
+  surface.LineTo(6, 2);
+  surface.MoveTo(4, 0);
+  surface.LineTo(4, 5);
+  TBitmap whole = surface.Shown();
+  TBitmap part = surface.Shown(3, 1, 2, 3);
+  ASSERT_EQ(part.Width(), 2);
+  ASSERT_EQ(part.Height(), 3);
+  for (int y = 0; y < 3; ++y) {
+    for (int x = 0; x < 2; ++x)
+      EXPECT_EQ(part.Pixel(x, y), whole.Pixel(x + 3, y + 1)) << x << "," << y;
+  }
+  EXPECT_THROW(surface.Shown(5, 0, 2, 1), std::invalid_argument);
 }
 
 }  // namespace

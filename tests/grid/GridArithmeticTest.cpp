@@ -1,9 +1,8 @@
-#include "grid/GridArithmetic.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
 
+#include "grid/GridArithmetic.h"
 #include "platform/rtl/Errors.h"
 
 namespace {
@@ -32,7 +31,8 @@ std::vector<std::int32_t> Steps(std::int32_t first, std::int32_t last, std::int3
 
 TEST(GridLinePosition, WorkedTables) {
   EXPECT_EQ(GridLines(260, 26), Steps(0, 270, 10));
-  EXPECT_EQ(GridLines(100, 8), (std::vector<std::int32_t>{0, 12, 25, 38, 50, 62, 75, 88, 100, 112}));
+  EXPECT_EQ(GridLines(100, 8),
+            (std::vector<std::int32_t>{0, 12, 25, 38, 50, 62, 75, 88, 100, 112}));
   EXPECT_EQ(GridLines(26, 26), Steps(0, 27, 1));
 
   std::vector<std::int32_t> lines305 = GridLines(305, 26);

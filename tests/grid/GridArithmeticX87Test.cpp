@@ -65,7 +65,19 @@ TEST(GridArithmeticAgainstX87, MatchesX87OnAMillionInputsPerRange) {
 TEST(GridArithmeticAgainstX87, MatchesX87AtTheRangeEdges) {
   const std::int32_t edges[] = {std::numeric_limits<std::int32_t>::min(),
                                 std::numeric_limits<std::int32_t>::min() + 1,
-                                -65536, -3, -2, -1, 0, 1, 2, 3, 6, 11, 17, 26, 65536,
+                                -65536,
+                                -3,
+                                -2,
+                                -1,
+                                0,
+                                1,
+                                2,
+                                3,
+                                6,
+                                11,
+                                17,
+                                26,
+                                65536,
                                 std::numeric_limits<std::int32_t>::max() - 1,
                                 std::numeric_limits<std::int32_t>::max()};
   for (std::int32_t k : edges) {

@@ -1,5 +1,3 @@
-#include "grid/GridOverlay.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,6 +6,7 @@
 #include <vector>
 
 #include "grid/GridArithmetic.h"
+#include "grid/GridOverlay.h"
 #include "platform/graphics/BmpWriter.h"
 #include "platform/rtl/Errors.h"
 #include "platform/rtl/FileAccess.h"
@@ -27,12 +26,14 @@ RedLines RedLinesOf(const TDisplaySurface& surface) {
   RedLines lines;
   for (std::int32_t y = 0; y < shown.Height(); ++y) {
     bool all = shown.Width() > 0;
-    for (std::int32_t x = 0; x < shown.Width() && all; ++x) all = shown.Pixel(x, y) == graphics::clRed;
+    for (std::int32_t x = 0; x < shown.Width() && all; ++x)
+      all = shown.Pixel(x, y) == graphics::clRed;
     if (all) lines.rows.insert(y);
   }
   for (std::int32_t x = 0; x < shown.Width(); ++x) {
     bool all = shown.Height() > 0;
-    for (std::int32_t y = 0; y < shown.Height() && all; ++y) all = shown.Pixel(x, y) == graphics::clRed;
+    for (std::int32_t y = 0; y < shown.Height() && all; ++y)
+      all = shown.Pixel(x, y) == graphics::clRed;
     if (all) lines.columns.insert(x);
   }
   return lines;
@@ -97,7 +98,8 @@ TEST(DrawGridOverlay, SamePixelsAsDrawingEveryLine) {
         TBitmap fast = surface.Shown(), naive = NaiveGrid(width, height, count);
         bool same = true;
         for (std::int32_t y = 0; y < height && same; ++y) {
-          for (std::int32_t x = 0; x < width && same; ++x) same = fast.Pixel(x, y) == naive.Pixel(x, y);
+          for (std::int32_t x = 0; x < width && same; ++x)
+            same = fast.Pixel(x, y) == naive.Pixel(x, y);
         }
         EXPECT_TRUE(same) << width << "x" << height << " N=" << count;
       }
@@ -125,7 +127,8 @@ class OpenImageFile : public testing::Test {
  protected:
   void SetUp() override {
     dir_ = std::filesystem::temp_directory_path() /
-           ("tessarin-open-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+           ("tessarin-open-" +
+            std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
     std::filesystem::create_directories(dir_);
   }
   void TearDown() override { std::filesystem::remove_all(dir_); }
@@ -151,7 +154,8 @@ TEST_F(OpenImageFile, LoadsThePictureAndDrawsItsGrid) {
 
 TEST_F(OpenImageFile, SecondLargerPictureReplacesTheFirst) {
   TDisplaySurface surface;
-  grid::OpenImageFile(surface, "10", WritePicture("small.bmp", TBitmap(100, 100, graphics::clBlack)));
+  grid::OpenImageFile(surface, "10",
+                      WritePicture("small.bmp", TBitmap(100, 100, graphics::clBlack)));
   grid::OpenImageFile(surface, "8", WritePicture("large.bmp", TBitmap(200, 160, {9, 9, 9})));
   EXPECT_EQ(surface.Width(), 200);
   EXPECT_EQ(surface.Height(), 160);

@@ -1,5 +1,3 @@
-#include "grid/TextPicture.h"
-
 #include <gtest/gtest.h>
 
 #include <random>
@@ -8,6 +6,7 @@
 
 #include "grid/Glyphs.h"
 #include "grid/GridArithmetic.h"
+#include "grid/TextPicture.h"
 #include "platform/rtl/Errors.h"
 
 namespace {
@@ -117,7 +116,8 @@ TEST_P(ReadsTheCodeThroughItsGrid, InBothEncodings) {
           for (std::int32_t i = 0; i < count; ++i) {
             std::int32_t x = grid::CellSamplePoint(i + 1, count, count);
             std::int32_t y = grid::CellSamplePoint(j + 1, count, count);
-            bool dark = x >= 0 && y >= 0 && code[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] == '#';
+            bool dark = x >= 0 && y >= 0 &&
+                        code[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] == '#';
             expected[static_cast<std::size_t>(j)][static_cast<std::size_t>(i)] = dark ? '#' : '.';
           }
         }
@@ -135,14 +135,14 @@ TEST(SampleModules, OnlyExactBlackIsDark) {
   const struct {
     TColor color;
     std::int32_t module;
-  } cases[] = {{graphics::clBlack, 1},      {{1, 1, 1}, 0}, {{0, 0, 1}, 0}, {{1, 0, 0}, 0},
-               {{0, 1, 0}, 0},             {graphics::clRed, 0},         {graphics::clWhite, 0}};
+  } cases[] = {{graphics::clBlack, 1}, {{1, 1, 1}, 0},       {{0, 0, 1}, 0},        {{1, 0, 0}, 0},
+               {{0, 1, 0}, 0},         {graphics::clRed, 0}, {graphics::clWhite, 0}};
   for (const auto& c : cases) {
     TBitmap picture(260, 260, c.color);
     TDisplaySurface surface = LoadedSurface(picture, 26);
     grid::TModuleMatrix matrix = grid::SampleModules(surface, 26);
-    EXPECT_EQ(matrix.At(1, 1), c.module) << int{c.color.red} << "," << int{c.color.green} << ","
-                                         << int{c.color.blue};
+    EXPECT_EQ(matrix.At(1, 1), c.module)
+        << int{c.color.red} << "," << int{c.color.green} << "," << int{c.color.blue};
     EXPECT_EQ(matrix.At(26, 26), c.module);
   }
 }

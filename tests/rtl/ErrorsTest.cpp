@@ -1,6 +1,6 @@
-#include "platform/rtl/Errors.h"
-
 #include <gtest/gtest.h>
+
+#include "platform/rtl/Errors.h"
 
 namespace {
 

@@ -1,11 +1,10 @@
-#include "platform/rtl/Extended.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <limits>
 
 #include "platform/rtl/Errors.h"
+#include "platform/rtl/Extended.h"
 
 namespace {
 
@@ -45,6 +44,5 @@ TEST(Extended, RoundRaisesWhenTheValueDoesNotFit64Bits) {
   Extended lowest = Extended::FromInt(std::numeric_limits<std::int64_t>::min());
   EXPECT_EQ(lowest.Round(), std::numeric_limits<std::int64_t>::min());
 }
-
 
 }  // namespace

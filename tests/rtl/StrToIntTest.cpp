@@ -1,11 +1,10 @@
-#include "platform/rtl/StrToInt.h"
-
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
 
 #include "platform/rtl/Errors.h"
+#include "platform/rtl/StrToInt.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "platform/rtl/WideArithmetic.h"
-
 #include <gtest/gtest.h>
 
 #include <random>
+
+#include "platform/rtl/WideArithmetic.h"
 
 namespace {
 
@@ -14,10 +14,14 @@ Native ToNative(rtl::UInt128 value) { return (Native{value.high} << 64) | value.
 // Operands from the edges of the range as well as uniform ones.
 std::uint64_t Operand(std::mt19937_64& random) {
   switch (random() % 4) {
-    case 0: return random();
-    case 1: return random() >> (random() % 64);
-    case 2: return ~std::uint64_t{0} - (random() % 3);
-    default: return (std::uint64_t{1} << (random() % 64)) + (random() % 3) - 1;
+    case 0:
+      return random();
+    case 1:
+      return random() >> (random() % 64);
+    case 2:
+      return ~std::uint64_t{0} - (random() % 3);
+    default:
+      return (std::uint64_t{1} << (random() % 64)) + (random() % 3) - 1;
   }
 }
 

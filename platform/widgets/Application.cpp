@@ -1,0 +1,62 @@
+#include "platform/widgets/Application.h"
+
+#include <QFont>
+#include <QMessageBox>
+#include <new>
+#include <string>
+
+#include "platform/rtl/Errors.h"
+
+namespace widgets {
+
+TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
+  // The design fonts are Windows ones; these stand in where they are missing,
+  // the CJK one for the text picture's two characters.
+  const QStringList fallbacks{"Microsoft Sans Serif", "DejaVu Sans", "Liberation Sans",
+                              "WenQuanYi Micro Hei", "Noto Sans CJK SC"};
+  QFont::insertSubstitutions("MS Sans Serif", fallbacks);
+}
+
+TApplication* Application() { return static_cast<TApplication*>(QCoreApplication::instance()); }
+
+QString ErrorBoxText(const std::exception_ptr& error) {
+  std::string message;
+  try {
+    std::rethrow_exception(error);
+  } catch (const rtl::Exception& e) {
+    message = e.Message();
+  } catch (const std::bad_alloc&) {
+    message = rtl::messages::kOutOfMemory;
+  } catch (const std::exception& e) {
+    message = e.what();
+  } catch (...) {
+    message = "Unknown error";
+  }
+  return QString::fromStdString(rtl::WithFinalPeriod(message));
+}
+
+void TApplication::ReportError(const std::exception_ptr& error) const {
+  QMessageBox box(QMessageBox::Critical, title_, ErrorBoxText(error), QMessageBox::Ok);
+  box.setTextFormat(Qt::PlainText);
+  box.setWindowModality(Qt::ApplicationModal);
+  box.exec();
+}
+
+void TApplication::Route(const std::function<void()>& command) const {
+  try {
+    command();
+  } catch (...) {
+    ReportError(std::current_exception());
+  }
+}
+
+bool TApplication::notify(QObject* receiver, QEvent* event) {
+  try {
+    return QApplication::notify(receiver, event);
+  } catch (...) {
+    ReportError(std::current_exception());
+    return true;
+  }
+}
+
+}  // namespace widgets

@@ -1,0 +1,44 @@
+#include "platform/widgets/Form.h"
+
+#include <QFont>
+#include <QVariant>
+#include <cstdlib>
+
+#include "platform/widgets/Controls.h"
+
+namespace widgets {
+namespace {
+
+constexpr const char* kFontHeight = "fontHeight";
+constexpr const char* kDesignPosition = "designPosition";
+
+void ApplyFontHeight(QWidget* widget) {
+  QVariant height = widget->property(kFontHeight);
+  if (!height.isValid()) return;
+  QFont font = widget->font();
+  font.setPixelSize(std::abs(height.toInt()));
+  widget->setFont(font);
+}
+
+}  // namespace
+
+TForm::TForm(QWidget* parent) : QWidget(parent) {}
+
+void TForm::ApplyDesignProperties() {
+  design_frame_ = QRect(property(kDesignPosition).toPoint(), size());
+  // The form's own font first: children without one of their own inherit it.
+  ApplyFontHeight(this);
+  for (QWidget* child : findChildren<QWidget*>()) ApplyFontHeight(child);
+  for (TLabel* label : findChildren<TLabel*>()) label->FitText();
+}
+
+void TForm::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (fitted_ || design_frame_.isNull()) return;
+  fitted_ = true;
+  QSize frame_extra = frameGeometry().size() - geometry().size();
+  resize(design_frame_.size() - frame_extra);
+  move(design_frame_.topLeft());  // a window's position is its frame's
+}
+
+}  // namespace widgets

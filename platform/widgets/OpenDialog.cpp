@@ -1,0 +1,21 @@
+#include "platform/widgets/OpenDialog.h"
+
+#include <QFileDialog>
+
+namespace widgets {
+
+bool TOpenDialog::Execute() {
+  QFileDialog dialog(owner_);
+  dialog.setObjectName("OpenDialog1");
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setFileMode(QFileDialog::AnyFile);  // a typed name need not exist
+  // Qt's own dialog everywhere, so it behaves the same on every desktop.
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setSizeGripEnabled(true);
+  if (!file_name_.isEmpty()) dialog.selectFile(file_name_);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
+  file_name_ = dialog.selectedFiles().constFirst();
+  return true;
+}
+
+}  // namespace widgets

@@ -1,0 +1,261 @@
+#include <gtest/gtest.h>
+
+#include <QAbstractItemView>
+#include <QCompleter>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QRawFont>
+#include <QTest>
+#include <QUrl>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <typeinfo>
+
+#include "ModalDriver.h"
+#include "app/Unit1.h"
+#include "grid/GridOverlay.h"
+#include "grid/TextPicture.h"
+
+namespace {
+
+const std::string kQrSample = TESSARIN_SAMPLES_DIR "/bmp/im-1.bmp";  // 25 modules of 3 px
+
+// Puts `path` into the dialog's name box, as pasting it would, and presses
+// Enter. (Typed key by key, the box's completer takes the dialog from folder
+// to folder on every "/", which is not what is under test here.)
+void TypeAndConfirm(QLineEdit* name, const QString& path) {
+  ASSERT_NE(name, nullptr);
+  name->setText(path);
+  QTest::keyClick(name, Qt::Key_Return);
+}
+
+class Form1Test : public testing::Test {
+ protected:
+  void SetUp() override {
+    form_ = std::make_unique<TForm1>();
+    form_->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
+  }
+
+  // Clicks "Open Image File" and answers the real dialog by typing `path`.
+  void OpenThroughDialog(const QString& path) {
+    ModalDriver<QFileDialog> driver([path](QFileDialog* dialog) {
+      auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+      ASSERT_NE(name, nullptr);
+      TypeAndConfirm(name, path);
+    });
+    QTest::mouseClick(form_->Button1, Qt::LeftButton);
+    EXPECT_EQ(driver.Answered(), 1);
+  }
+
+  // Clicks `button` and returns the text of the error box it shows, after
+  // checking the box and pressing OK; empty when no box appears.
+  QString ErrorBoxAfterClicking(QPushButton* button) {
+    QString text;
+    ModalDriver<QMessageBox> driver([&text](QMessageBox* box) {
+      EXPECT_EQ(box->windowTitle(), "TESSARIN");
+      EXPECT_EQ(box->icon(), QMessageBox::Critical);
+      EXPECT_EQ(box->standardButtons(), QMessageBox::Ok);
+      EXPECT_EQ(box->textFormat(), Qt::PlainText);
+      EXPECT_EQ(box->windowModality(), Qt::ApplicationModal);
+      text = box->text();
+      box->button(QMessageBox::Ok)->click();
+    });
+    QTest::mouseClick(button, Qt::LeftButton);
+    return text;
+  }
+
+  std::unique_ptr<TForm1> form_;
+};
+
+TEST_F(Form1Test, LayoutAsBuilt) {
+  struct Row {
+    QWidget* widget;
+    const std::type_info& type;
+    QWidget* parent;
+    QRect geometry;
+    QString caption;
+    int font_pixels;
+  };
+  TForm1& f = *form_;
+  const Row rows[] = {
+      {f.Panel1, typeid(widgets::TPanel), &f, {24, 40, 337, 345}, "", 11},
+      {f.Label1, typeid(widgets::TLabel), &f, {24, 16, 76, 13}, "QR Code Image", 11},
+      {f.Image1, typeid(widgets::TImage), f.Panel1, {0, 0, 305, 305}, "", 11},
+      {f.Button1, typeid(widgets::TButton), &f, {24, 392, 113, 25}, "Open Image File", 11},
+      {f.Memo1, typeid(widgets::TMemo), &f, {376, 40, 401, 417}, "", 8},
+      {f.Label2, typeid(widgets::TLabel), &f, {376, 16, 100, 13}, "QR Code Text Image", 11},
+      {f.Label3, typeid(widgets::TLabel), &f, {152, 400, 76, 13}, "NUM OF LINES", 11},
+      {f.Edit1, typeid(widgets::TEdit), &f, {240, 392, 49, 21}, "26", 11},
+      {f.Button2, typeid(widgets::TButton), &f, {376, 464, 113, 25}, "Gen Text Code", 11},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.widget->objectName().toStdString());
+    EXPECT_EQ(typeid(*row.widget), row.type);
+    EXPECT_EQ(row.widget->parentWidget(), row.parent);
+    EXPECT_TRUE(row.widget->isVisible());
+    QString caption;
+    if (auto* label = qobject_cast<QLabel*>(row.widget)) caption = label->text();
+    if (auto* button = qobject_cast<QPushButton*>(row.widget)) caption = button->text();
+    if (auto* edit = qobject_cast<QLineEdit*>(row.widget)) caption = edit->text();
+    if (auto* memo = qobject_cast<QPlainTextEdit*>(row.widget)) caption = memo->toPlainText();
+    EXPECT_EQ(caption, row.caption);
+    EXPECT_EQ(row.widget->font().pixelSize(), row.font_pixels);
+    EXPECT_EQ(row.widget->font().family(), "MS Sans Serif");
+    if (qobject_cast<QLabel*>(row.widget) != nullptr) {
+      // Labels keep their place and grow, if need be, to show the whole caption.
+      EXPECT_EQ(row.widget->pos(), row.geometry.topLeft());
+      EXPECT_EQ(row.widget->height(), row.geometry.height());
+      EXPECT_GE(row.widget->width(), row.geometry.width());
+      EXPECT_GE(row.widget->width(), row.widget->sizeHint().width());
+    } else {
+      EXPECT_EQ(row.widget->geometry(), row.geometry);
+    }
+  }
+  EXPECT_EQ(f.windowTitle(), "TESSARIN<TESSARIN>");
+  EXPECT_EQ(f.frameGeometry(), QRect(412, 180, 857, 595));  // no frame offscreen
+  EXPECT_EQ(f.Panel1->frameShape(), QFrame::Panel);
+  EXPECT_EQ(f.Panel1->frameShadow(), QFrame::Sunken);
+  EXPECT_EQ(f.Memo1->lineWrapMode(), QPlainTextEdit::NoWrap);
+  EXPECT_EQ(f.Memo1->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+  EXPECT_EQ(f.Memo1->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+  EXPECT_FALSE(f.Memo1->isReadOnly());
+  EXPECT_FALSE(f.Image1->HasCanvas());  // nothing shown before first use
+  EXPECT_TRUE(f.OpenDialog1.FileName().isEmpty());
+
+  // Tab order among the controls that take focus.
+  QWidget* expected[] = {f.Button1, f.Memo1, f.Edit1, f.Button2, f.Button1};
+  for (std::size_t i = 0; i + 1 < std::size(expected); ++i) {
+    QWidget* next = expected[i]->nextInFocusChain();
+    while (next->focusPolicy() == Qt::NoFocus) next = next->nextInFocusChain();
+    EXPECT_EQ(next, expected[i + 1]) << "after " << expected[i]->objectName().toStdString();
+  }
+}
+
+TEST_F(Form1Test, TextViewFontShowsBothCharacters) {
+  QFont font = form_->Memo1->font();
+  QStringList families = font.families();
+  families += QFont::substitutes(font.family());
+  bool found = false;
+  for (const QString& family : families) {
+    if (!QFontDatabase::hasFamily(family)) continue;
+    QRawFont raw = QRawFont::fromFont(QFont(family), QFontDatabase::SimplifiedChinese);
+    if (raw.supportsCharacter(0x570B) && raw.supportsCharacter(0x4E00)) found = true;
+  }
+  EXPECT_TRUE(found) << "no installed font of " << families.join(", ").toStdString()
+                     << " has both characters";
+}
+
+TEST_F(Form1Test, OpenAndGenerateThroughTheRealDialog) {
+  form_->Edit1->setText("25");
+  OpenThroughDialog(QString::fromStdString(kQrSample));
+  EXPECT_EQ(form_->OpenDialog1.FileName().toStdString(), kQrSample);
+  ASSERT_TRUE(form_->Image1->HasCanvas());
+  EXPECT_EQ(form_->Image1->Canvas().Width(), 75);
+  EXPECT_EQ(form_->Image1->size(), QSize(75, 75));
+  EXPECT_EQ(form_->Image1->pos(), QPoint(0, 0));
+
+  QTest::mouseClick(form_->Button2, Qt::LeftButton);
+  graphics::TDisplaySurface reference;
+  grid::OpenImageFile(reference, "25", kQrSample);
+  std::string expected = grid::GenerateTextCode(reference, "25", grid::TTextEncoding::kUtf8Lf);
+  EXPECT_EQ(form_->Memo1->toPlainText().toStdString(), expected);
+
+  // The dialog opens on the name chosen last time.
+  ModalDriver<QFileDialog> cancel([](QFileDialog* dialog) {
+    EXPECT_EQ(dialog->findChild<QLineEdit*>("fileNameEdit")->text(), "im-1.bmp");
+    dialog->reject();
+  });
+  QTest::mouseClick(form_->Button1, Qt::LeftButton);
+  EXPECT_EQ(cancel.Answered(), 1);
+}
+
+TEST_F(Form1Test, GenerateBeforeAnyPictureGivesTheBlankSquare) {
+  QTest::mouseClick(form_->Button2, Qt::LeftButton);
+  ASSERT_TRUE(form_->Image1->HasCanvas());
+  EXPECT_EQ(form_->Image1->size(), QSize(305, 305));
+  QString light_row = QString(26, QChar(0x4E00)) + "\n";
+  EXPECT_EQ(form_->Memo1->toPlainText(), light_row.repeated(26));
+}
+
+TEST_F(Form1Test, ErrorBoxesAndTheWindowGoesOn) {
+  form_->Memo1->setPlainText("kept");
+  form_->Edit1->setText("abc");
+  EXPECT_EQ(ErrorBoxAfterClicking(form_->Button2), "'abc' is not a valid integer value.");
+  EXPECT_EQ(form_->Memo1->toPlainText(), "kept");
+
+  form_->Edit1->setText("0");
+  EXPECT_EQ(ErrorBoxAfterClicking(form_->Button2), "Floating point division by zero.");
+  form_->Edit1->setText("-6");
+  EXPECT_EQ(ErrorBoxAfterClicking(form_->Button2), "Range check error.");
+  EXPECT_EQ(form_->Memo1->toPlainText(), "kept");
+
+  form_->Edit1->setText("-3");
+  QTest::mouseClick(form_->Button2, Qt::LeftButton);
+  EXPECT_EQ(form_->Memo1->toPlainText(), "");
+
+  form_->Edit1->setText("26");
+  QTest::mouseClick(form_->Button2, Qt::LeftButton);
+  EXPECT_EQ(form_->Memo1->toPlainText().count('\n'), 26);
+}
+
+TEST_F(Form1Test, FileNamesAreShownAsPlainText) {
+  QString name = QDir::temp().filePath("<b>x</b>.bmp");
+  QString text;
+  ModalDriver<QFileDialog> dialog([&](QFileDialog* modal) {
+    TypeAndConfirm(modal->findChild<QLineEdit*>("fileNameEdit"), name);
+  });
+  ModalDriver<QMessageBox> box([&](QMessageBox* modal) {
+    text = modal->text();
+    EXPECT_EQ(modal->textFormat(), Qt::PlainText);
+    modal->button(QMessageBox::Ok)->click();
+  });
+  QTest::mouseClick(form_->Button1, Qt::LeftButton);
+  EXPECT_EQ(text, "Cannot open file \"" + name + "\". No such file or directory.");
+}
+
+TEST_F(Form1Test, CancellingTheDialogReadsNoCount) {
+  form_->Edit1->setText("abc");
+  ModalDriver<QFileDialog> cancel([](QFileDialog* dialog) { dialog->reject(); });
+  QTest::mouseClick(form_->Button1, Qt::LeftButton);
+  EXPECT_EQ(cancel.Answered(), 1);
+  // No error box follows: the click has returned with nothing else modal.
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  EXPECT_FALSE(form_->Image1->HasCanvas());
+}
+
+TEST_F(Form1Test, ZeroCountShowsThePictureWithoutGrid) {
+  form_->Edit1->setText("0");
+  QString text;
+  ModalDriver<QFileDialog> dialog_driver([&](QFileDialog* dialog) {
+    TypeAndConfirm(dialog->findChild<QLineEdit*>("fileNameEdit"),
+                   QString::fromStdString(kQrSample));
+  });
+  ModalDriver<QMessageBox> box([&](QMessageBox* message) {
+    text = message->text();
+    message->button(QMessageBox::Ok)->click();
+  });
+  QTest::mouseClick(form_->Button1, Qt::LeftButton);
+  EXPECT_EQ(text, "Floating point division by zero.");
+  EXPECT_EQ(form_->Image1->size(), QSize(75, 75));
+}
+
+TEST_F(Form1Test, DroppedFileLoadsAsIfChosen) {
+  form_->Edit1->setText("25");
+  QMimeData data;
+  data.setUrls({QUrl::fromLocalFile(QString::fromStdString(kQrSample))});
+  QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(form_.get(), &enter);
+  EXPECT_TRUE(enter.isAccepted());
+  QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(form_.get(), &drop);
+  EXPECT_EQ(form_->Image1->size(), QSize(75, 75));
+  EXPECT_EQ(form_->OpenDialog1.FileName().toStdString(), kQrSample);
+}
+
+}  // namespace
