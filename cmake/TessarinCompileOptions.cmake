@@ -22,3 +22,8 @@ if(TESSARIN_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
 endif()
+
+if(TESSARIN_BUILD_FUZZ)
+  # Coverage for every library the fuzz targets reach, not just the targets.
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
