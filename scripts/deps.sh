@@ -26,3 +26,5 @@ BUILD_PACKAGES=(cmake g++ make pkg-config)
 APP_PACKAGES=(qt6-base-dev libgl-dev fonts-wqy-microhei)
 # The test suite.
 TEST_PACKAGES=(libgtest-dev)
+# The fuzz targets and the sanitizer build's clang runtime.
+FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev)
