@@ -245,6 +245,18 @@ TEST_F(Form1Test, ZeroCountShowsThePictureWithoutGrid) {
   EXPECT_EQ(form_->Image1->size(), QSize(75, 75));
 }
 
+TEST_F(Form1Test, HugeCountsDrawQuicklyAndFailCleanly) {
+  form_->Edit1->setText("100000");
+  OpenThroughDialog(QString::fromStdString(kQrSample));
+  EXPECT_EQ(form_->Image1->size(), QSize(75, 75));
+  form_->Memo1->setPlainText("kept");
+  // (N + 5)^2 cells of 4 bytes: far past a quarter of any machine's memory.
+  EXPECT_EQ(ErrorBoxAfterClicking(form_->Button2), "Out of memory.");
+  form_->Edit1->setText("2147483647");
+  EXPECT_EQ(ErrorBoxAfterClicking(form_->Button2), "Range check error.");
+  EXPECT_EQ(form_->Memo1->toPlainText(), "kept");
+}
+
 TEST_F(Form1Test, DroppedFileLoadsAsIfChosen) {
   form_->Edit1->setText("25");
   QMimeData data;

@@ -63,6 +63,8 @@ expect_failure "missing file" "Cannot open file \"$work/none.bmp\". No such file
 expect_failure "directory" "Cannot open file \"$work\". Is a directory." "$work"
 printf 'GIF89a' >"$work/x.gif"
 expect_failure "not a BMP" "Bitmap image is not valid." "$work/x.gif"
+expect_failure "table over the memory budget" "Out of memory." -n 100000 "$qr"
+expect_failure "table size past 32 bits" "Range check error." -n 2147483647 "$qr"
 mkfifo "$work/fifo"
 expect_failure "FIFO" "Cannot open file \"$work/fifo\". Not a regular file." "$work/fifo"
 

@@ -337,6 +337,33 @@ TEST_F(LoadFromFile, FifosAndDevicesAreRefusedWithoutBlocking) {
   EXPECT_EQ(OpenError("/dev/null"), "Cannot open file \"/dev/null\". Not a regular file");
 }
 
+TEST_F(LoadFromFile, LargeFilesWithinTheBudget) {
+  // 10000 x 10000 at 24 bits: a 300 MB file, sparse on disk, all pixels black.
+  const std::int32_t side = 10000;
+  Bytes header(54, 0);
+  header[0] = 'B';
+  header[1] = 'M';
+  const std::uint64_t size = 54 + std::uint64_t{side} * side * 3;
+  PutU32(header, 2, static_cast<std::uint32_t>(size));
+  PutU32(header, 10, 54);
+  PutU32(header, 14, 40);
+  PutU32(header, 18, side);
+  PutU32(header, 22, side);
+  PutU16(header, 26, 1);
+  PutU16(header, 28, 24);
+  std::string path = (dir_ / "large.bmp").string();
+  {
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(header.data()), 54);
+  }
+  std::filesystem::resize_file(path, size);
+
+  TBitmap picture;
+  picture.LoadFromFile(path);
+  EXPECT_EQ(picture.Width(), side);
+  EXPECT_EQ(picture.Pixel(side - 1, side - 1), graphics::clBlack);
+}
+
 TEST_F(LoadFromFile, FailureLeavesThePictureUnchanged) {
   TBitmap picture;
   picture.LoadFromFile(kSamples + "im-24.bmp");
