@@ -4,9 +4,9 @@
 // database that any window showing text needs.
 #include <QApplication>
 #include <QLabel>
-#include <cstring>
 #include <QTimer>
 #include <QWidget>
+#include <cstring>
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);

@@ -28,17 +28,19 @@ std::optional<std::int32_t> Reference(std::string_view text) {
   std::string_view digits = text.substr(i);
   if (digits.empty()) return std::nullopt;
   for (char c : digits) {
-    bool ok = base == 10 ? (c >= '0' && c <= '9')
-                         : ((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'));
+    bool ok = base == 10
+                  ? (c >= '0' && c <= '9')
+                  : ((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'));
     if (!ok) return std::nullopt;
   }
   std::size_t first = digits.find_first_not_of('0');
   std::string_view significant = first == std::string_view::npos ? "" : digits.substr(first);
   if (base == 16) {
     if (significant.size() > 8) return std::nullopt;
-    std::uint32_t bits = significant.empty()
-                             ? 0
-                             : static_cast<std::uint32_t>(std::stoul(std::string(significant), nullptr, 16));
+    std::uint32_t bits =
+        significant.empty()
+            ? 0
+            : static_cast<std::uint32_t>(std::stoul(std::string(significant), nullptr, 16));
     return static_cast<std::int32_t>(negative ? 0u - bits : bits);
   }
   if (significant.size() > 10) return std::nullopt;

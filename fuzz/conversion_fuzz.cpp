@@ -21,8 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     graphics::TDisplaySurface surface;
     graphics::TBitmap picture = graphics::DecodeBmp(std::span(data + 1, size - 1), kBudget);
     grid::ShowPictureWithGrid(surface, std::move(picture), count);
-    std::string text =
-        grid::GenerateTextCode(surface, std::to_string(count), grid::TTextEncoding::kCp936Crlf, kBudget);
+    std::string text = grid::GenerateTextCode(surface, std::to_string(count),
+                                              grid::TTextEncoding::kCp936Crlf, kBudget);
     std::size_t rows = count > 0 ? static_cast<std::size_t>(count) : 0;
     if (text.size() != rows * (2 * rows + 2)) std::abort();
   } catch (const rtl::Exception&) {

@@ -9,7 +9,20 @@
 
 namespace widgets {
 
-TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
+namespace {
+
+// Must run before the application object exists. Fractional factors keep
+// the design layout in proportion at 125% or 150%, as the design platform
+// scales it.
+int& PrepareHighDpi(int& argc) {
+  QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
+      Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
+  return argc;
+}
+
+}  // namespace
+
+TApplication::TApplication(int& argc, char** argv) : QApplication(PrepareHighDpi(argc), argv) {
   // The design fonts are Windows ones; these stand in where they are missing,
   // the CJK one for the text picture's two characters.
   const QStringList fallbacks{"Microsoft Sans Serif", "DejaVu Sans", "Liberation Sans",

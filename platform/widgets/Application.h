@@ -15,7 +15,11 @@ class TApplication : public QApplication {
   TApplication(int& argc, char** argv);
 
   const QString& Title() const { return title_; }
-  void SetTitle(const QString& title) { title_ = title; }
+  // Also the name the desktop shows for the program.
+  void SetTitle(const QString& title) {
+    title_ = title;
+    setApplicationName(title);
+  }
 
   // Shows `error` in a modal box owned by the application: caption Title(),
   // the stop icon, one OK button, the message as plain text with the final
