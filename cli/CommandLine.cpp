@@ -9,7 +9,7 @@ namespace {
 
 enum class OptionId { kCount, kEncoding, kOverlay, kHelp, kVersion };
 
-struct OptionSpec {
+struct OptionEntry {
   char short_name;  // 0: long form only
   std::string_view long_name;
   bool takes_value;
@@ -19,7 +19,7 @@ struct OptionSpec {
 };
 
 // The one table behind parsing and --help.
-constexpr OptionSpec kOptions[] = {
+constexpr OptionEntry kOptions[] = {
     {'n', "count", true, OptionId::kCount, "TEXT",
      "cells per side, read as the count field reads it (default 26)"},
     {0, "encoding", true, OptionId::kEncoding, "NAME",
@@ -30,23 +30,23 @@ constexpr OptionSpec kOptions[] = {
     {0, "version", false, OptionId::kVersion, "", "show the version and exit"},
 };
 
-const OptionSpec* FindLong(std::string_view name) {
-  for (const auto& spec : kOptions) {
-    if (spec.long_name == name) return &spec;
+const OptionEntry* FindLong(std::string_view name) {
+  for (const auto& option : kOptions) {
+    if (option.long_name == name) return &option;
   }
   return nullptr;
 }
 
-const OptionSpec* FindShort(char name) {
-  for (const auto& spec : kOptions) {
-    if (spec.short_name != 0 && spec.short_name == name) return &spec;
+const OptionEntry* FindShort(char name) {
+  for (const auto& option : kOptions) {
+    if (option.short_name != 0 && option.short_name == name) return &option;
   }
   return nullptr;
 }
 
-std::optional<UsageError> Apply(const OptionSpec& spec, const std::string& value,
+std::optional<UsageError> Apply(const OptionEntry& option, const std::string& value,
                                 Options& options) {
-  switch (spec.id) {
+  switch (option.id) {
     case OptionId::kCount:
       options.count_text = value;
       break;
@@ -90,24 +90,24 @@ std::variant<Options, UsageError> ParseCommandLine(const std::vector<std::string
       continue;
     }
 
-    const OptionSpec* spec = nullptr;
+    const OptionEntry* option = nullptr;
     std::optional<std::string> inline_value;
     std::string shown_name;
     if (argument.starts_with("--")) {
       std::string_view body = std::string_view(argument).substr(2);
       std::size_t equals = body.find('=');
-      spec = FindLong(body.substr(0, equals));
+      option = FindLong(body.substr(0, equals));
       shown_name = "--" + std::string(body.substr(0, equals));
       if (equals != std::string_view::npos) inline_value = std::string(body.substr(equals + 1));
     } else {
-      spec = FindShort(argument[1]);
+      option = FindShort(argument[1]);
       shown_name = argument.substr(0, 2);
       if (argument.size() > 2) inline_value = argument.substr(2);
     }
-    if (spec == nullptr) return UsageError{"unknown option '" + shown_name + "'"};
+    if (option == nullptr) return UsageError{"unknown option '" + shown_name + "'"};
 
     std::string value;
-    if (spec->takes_value) {
+    if (option->takes_value) {
       if (inline_value) {
         value = *inline_value;
       } else if (n + 1 < arguments.size()) {
@@ -118,7 +118,7 @@ std::variant<Options, UsageError> ParseCommandLine(const std::vector<std::string
     } else if (inline_value) {
       return UsageError{"option '" + shown_name + "' takes no value"};
     }
-    if (auto error = Apply(*spec, value, options)) return *error;
+    if (auto error = Apply(*option, value, options)) return *error;
   }
 
   if (options.show_help || options.show_version) return options;
@@ -135,23 +135,23 @@ std::string HelpText() {
       "grid of N x N cells over it, reads one pixel per cell and writes the code\n"
       "as N lines of N characters to standard output: \xE5\x9C\x8B for a dark module, "
       "\xE4\xB8\x80 for a light one.\n\nOptions:\n";
-  for (const auto& spec : kOptions) {
+  for (const auto& option : kOptions) {
     std::string names = "  ";
-    if (spec.short_name != 0) {
+    if (option.short_name != 0) {
       names += '-';
-      names += spec.short_name;
+      names += option.short_name;
       names += ", ";
     } else {
       names += "    ";
     }
     names += "--";
-    names += spec.long_name;
-    if (spec.takes_value) {
+    names += option.long_name;
+    if (option.takes_value) {
       names += ' ';
-      names += spec.value_name;
+      names += option.value_name;
     }
     names.resize(std::max<std::size_t>(names.size() + 2, 28), ' ');
-    text += names + std::string(spec.help) + "\n";
+    text += names + std::string(option.help) + "\n";
   }
   text +=
       "\nExit status: 0 on success, 1 when the picture cannot be converted (the\n"
