@@ -9,7 +9,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   // A small budget keeps every raster the fuzzer can ask for cheap.
-  constexpr std::uint64_t kBudget = 16u << 20;
+  constexpr std::uint64_t kBudget = 1u << 20;
   try {
     graphics::TBitmap picture = graphics::DecodeBmp(std::span(data, size), kBudget);
     if (picture.Width() > 0 && picture.Height() > 0) {

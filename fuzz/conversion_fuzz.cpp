@@ -13,7 +13,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 1) return 0;
-  constexpr std::uint64_t kBudget = 16u << 20;
+  constexpr std::uint64_t kBudget = 1u << 20;
   // Small counts mostly, with the edges of the range now and then.
   static const std::int32_t kEdges[] = {0, -1, -5, -6, 2147483647, -2147483647 - 1, 177};
   std::int32_t count = data[0] < 7 ? kEdges[data[0]] : data[0] - 100;

@@ -10,8 +10,13 @@ namespace rtl {
 // error box shows, before its final "." rule is applied.
 class Exception : public std::runtime_error {
  public:
-  explicit Exception(const std::string& message) : std::runtime_error(message) {}
-  std::string_view Message() const noexcept { return what(); }
+  explicit Exception(const std::string& message) : std::runtime_error(message), message_(message) {}
+  // The whole message, even where the text it names holds a NUL character
+  // (what() would end there).
+  std::string_view Message() const noexcept { return message_; }
+
+ private:
+  std::string message_;
 };
 
 // "'%s' is not a valid integer value"

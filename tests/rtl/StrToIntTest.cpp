@@ -71,6 +71,19 @@ TEST(StrToInt, FollowsTheCountFieldRules) {
   }
 }
 
+TEST(StrToInt, ErrorNamesTextWithANulCharacterInFull) {
+  const std::string text(
+      "+\xE6"
+      "0\0\x04",
+      5);
+  try {
+    rtl::StrToInt(text);
+    FAIL() << "no error";
+  } catch (const rtl::EConvertError& error) {
+    EXPECT_EQ(error.Message(), "'" + text + "' is not a valid integer value");
+  }
+}
+
 TEST(StrToInt, ErrorNamesTheWholeText) {
   try {
     rtl::StrToInt(" 2 6 ");
