@@ -179,14 +179,20 @@ Header ReadHeader(const ByteReader& in) {
   return header;
 }
 
+// Bytes of pixel data in one stored row, and the row's length with its
+// padding to a 32-bit boundary.
+std::uint64_t RowBytes(const Header& header) {
+  return (static_cast<std::uint64_t>(header.width) * header.bits + 7) / 8;
+}
+std::uint64_t Stride(const Header& header) { return (RowBytes(header) + 3) / 4 * 4; }
+
 TColor PaletteColor(const Header& header, unsigned index) {
   if (index >= header.palette.size()) Invalid();
   return header.palette[index];
 }
 
 void DecodeUncompressed(const ByteReader& in, const Header& header, TBitmap& picture) {
-  const std::uint64_t row_bytes = (static_cast<std::uint64_t>(header.width) * header.bits + 7) / 8;
-  const std::uint64_t stride = (row_bytes + 3) / 4 * 4;
+  const std::uint64_t stride = Stride(header);
   const std::int32_t width = picture.Width();
   const std::array<Channel, 3> channels{Channel(header.masks[0]), Channel(header.masks[1]),
                                         Channel(header.masks[2])};
@@ -301,8 +307,8 @@ TBitmap DecodeBmp(std::span<const std::uint8_t> bytes, std::uint64_t budget) {
   if (!run_length) {
     // Every row must be there, the last one's padding excepted, before a
     // raster is made for them.
-    std::uint64_t row_bytes = (static_cast<std::uint64_t>(header.width) * header.bits + 7) / 8;
-    std::uint64_t stride = (row_bytes + 3) / 4 * 4;
+    std::uint64_t row_bytes = RowBytes(header);
+    std::uint64_t stride = Stride(header);
     std::uint64_t available = in.Size() - header.pixel_offset;
     if (available < row_bytes ||
         static_cast<std::uint64_t>(header.height - 1) > (available - row_bytes) / stride) {
