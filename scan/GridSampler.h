@@ -1,0 +1,28 @@
+#pragma once
+
+#include <array>
+
+#include "platform/graphics/Bitmap.h"
+#include "scan/FoundCode.h"
+#include "scan/ModuleGrid.h"
+
+namespace scan {
+
+// The code's corners reordered into the picture's own frame: the first is
+// the corner nearest the picture's top-left as the code lies, then clockwise
+// as the picture shows them (counter-clockwise in the symbol's order when
+// the code is mirrored). Sampling through this frame keeps the picture's
+// orientation.
+std::array<TPoint, 4> PictureFrame(const std::array<TPoint, 4>& symbol_corners);
+
+// The size x size grid whose outer corners are `frame` (top-left, top-right,
+// bottom-right, bottom-left), read at each cell's centre through the
+// projective map of the corners. A cell's value is the luminance at its
+// centre, or the mean over its middle when cells are 3 px or more; points
+// outside the picture count as white. The threshold comes from the values
+// themselves: Otsu's, moved to the midpoint of the two class means. A cell
+// is dark when darker than the threshold, or lighter when `light_on_dark`.
+TModuleGrid SampleGrid(const graphics::TBitmap& picture, const std::array<TPoint, 4>& frame,
+                       int size, bool light_on_dark);
+
+}  // namespace scan

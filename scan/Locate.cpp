@@ -1,0 +1,168 @@
+#include "scan/Locate.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "platform/rtl/MemoryBudget.h"
+
+#ifndef ZX_USE_UTF8
+#define ZX_USE_UTF8  // text() and ecLevel() as std::string
+#endif
+#include <ZXing/ReadBarcode.h>
+
+namespace scan {
+namespace {
+
+// Pictures up to this side are also tried at twice their size: small modules
+// (under about 3 px) are found more often that way, and larger pictures gain
+// nothing for four times the memory.
+constexpr int kUpscaleMaxSide = 2048;
+
+struct TLuminance {
+  std::vector<std::uint8_t> pixels;
+  int width = 0;
+  int height = 0;
+};
+
+TLuminance ToLuminance(const graphics::TBitmap& picture) {
+  TLuminance out;
+  out.width = picture.Width();
+  out.height = picture.Height();
+  out.pixels.resize(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height));
+  std::size_t n = 0;
+  for (int y = 0; y < out.height; ++y) {
+    const graphics::TColor* row = picture.Row(y);
+    for (int x = 0; x < out.width; ++x, ++n) {
+      out.pixels[n] = ZXing::RGBToLum(row[x].red, row[x].green, row[x].blue);
+    }
+  }
+  return out;
+}
+
+TLuminance Inverted(TLuminance picture) {
+  for (auto& value : picture.pixels) value = static_cast<std::uint8_t>(255 - value);
+  return picture;
+}
+
+TLuminance Doubled(const TLuminance& picture) {
+  TLuminance out;
+  out.width = picture.width * 2;
+  out.height = picture.height * 2;
+  out.pixels.resize(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height));
+  for (int y = 0; y < out.height; ++y) {
+    const std::uint8_t* from = picture.pixels.data() + static_cast<std::size_t>(y / 2) *
+                                                           static_cast<std::size_t>(picture.width);
+    std::uint8_t* to =
+        out.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(out.width);
+    for (int x = 0; x < out.width; ++x) to[x] = from[x / 2];
+  }
+  return out;
+}
+
+// The symbol's version. zxing-cpp 1.4 does not say it, but the corrected data
+// codewords it hands back, counted, name exactly one version per level; a
+// later release's version() can replace this one function.
+std::optional<int> VersionOf(const ZXing::Result& result, TEcLevel level) {
+#if defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+#endif
+  const ZXing::ByteArray& codewords = result.rawBytes();
+#if defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
+  return VersionForDataCodewords(level, codewords.size());
+}
+
+std::vector<std::uint8_t> DataCodewordsOf(const ZXing::Result& result) {
+#if defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+#endif
+  const ZXing::ByteArray& codewords = result.rawBytes();
+#if defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
+  return {codewords.begin(), codewords.end()};
+}
+
+std::optional<TFoundCode> ToFoundCode(const ZXing::Result& result, double scale,
+                                      bool light_on_dark) {
+  if (!result.isValid() || result.format() != ZXing::BarcodeFormat::QRCode) return std::nullopt;
+  const std::optional<TEcLevel> level = ParseEcLevel(result.ecLevel());
+  if (!level) return std::nullopt;
+  const std::optional<int> version = VersionOf(result, *level);
+  if (!version) return std::nullopt;
+
+  TFoundCode code;
+  code.payload.assign(result.bytes().begin(), result.bytes().end());
+  code.text = result.text();
+  code.data_codewords = DataCodewordsOf(result);
+  code.level = *level;
+  code.version = *version;
+  code.size = SymbolSize(*version);
+  const ZXing::Position& position = result.position();
+  for (std::size_t i = 0; i < code.corners.size(); ++i) {
+    code.corners[i] = {position[i].x / scale, position[i].y / scale};
+  }
+  code.orientation_degrees = ((result.orientation() % 360) + 360) % 360;
+  code.mirrored = result.isMirrored();
+  code.light_on_dark = light_on_dark;
+  return code;
+}
+
+std::vector<TFoundCode> Decode(const TLuminance& picture, ZXing::Binarizer binarizer, double scale,
+                               bool light_on_dark) {
+  std::vector<TFoundCode> found;
+  const ZXing::ImageView view(picture.pixels.data(), picture.width, picture.height,
+                              ZXing::ImageFormat::Lum);
+  const auto hints = ZXing::DecodeHints()
+                         .setFormats(ZXing::BarcodeFormat::QRCode)
+                         .setTryHarder(true)
+                         .setTryRotate(true)
+                         .setBinarizer(binarizer);
+  try {
+    for (const ZXing::Result& result : ZXing::ReadBarcodes(view, hints)) {
+      if (auto code = ToFoundCode(result, scale, light_on_dark)) found.push_back(std::move(*code));
+    }
+  } catch (...) {
+    // The decoder's own range checks can fire on odd pictures; that picture
+    // simply holds nothing it can read.
+    found.clear();
+  }
+  return found;
+}
+
+// Defaults first, then the fallbacks, stopping at the first that finds a code.
+std::vector<TFoundCode> DecodeWithFallbacks(const TLuminance& picture, bool light_on_dark) {
+  auto found = Decode(picture, ZXing::Binarizer::LocalAverage, 1, light_on_dark);
+  if (!found.empty()) return found;
+
+  const std::uint64_t doubled_bytes = rtl::SaturatingProduct(
+      {static_cast<std::uint64_t>(picture.width), static_cast<std::uint64_t>(picture.height), 4});
+  if (std::max(picture.width, picture.height) <= kUpscaleMaxSide &&
+      doubled_bytes <= rtl::MemoryBudget()) {
+    found = Decode(Doubled(picture), ZXing::Binarizer::LocalAverage, 2, light_on_dark);
+    if (!found.empty()) return found;
+  }
+  for (ZXing::Binarizer binarizer :
+       {ZXing::Binarizer::FixedThreshold, ZXing::Binarizer::GlobalHistogram}) {
+    found = Decode(picture, binarizer, 1, light_on_dark);
+    if (!found.empty()) return found;
+  }
+  return found;
+}
+
+}  // namespace
+
+std::vector<TFoundCode> LocateCodes(const graphics::TBitmap& picture) {
+  if (picture.Width() == 0 || picture.Height() == 0) return {};
+  const TLuminance luminance = ToLuminance(picture);
+  std::vector<TFoundCode> found = DecodeWithFallbacks(luminance, false);
+  if (found.empty()) found = DecodeWithFallbacks(Inverted(luminance), true);
+  std::stable_sort(found.begin(), found.end(),
+                   [](const TFoundCode& a, const TFoundCode& b) { return a.Area() > b.Area(); });
+  return found;
+}
+
+}  // namespace scan

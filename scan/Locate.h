@@ -1,0 +1,17 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/graphics/Bitmap.h"
+#include "scan/FoundCode.h"
+
+namespace scan {
+
+// Every QR code in `picture`, the largest first. Dark-on-light codes are
+// looked for first; only when none is found is the inverted picture tried,
+// so a light-on-dark code is found too. When the decoder's defaults find
+// nothing, a 2x upscale and then two other binarizers are tried. Never throws
+// for what the picture holds: a decoder failure is "nothing found".
+std::vector<TFoundCode> LocateCodes(const graphics::TBitmap& picture);
+
+}  // namespace scan

@@ -1,0 +1,27 @@
+#include "scan/PictureFile.h"
+
+#include "platform/graphics/BmpReader.h"
+#include "platform/rtl/FileAccess.h"
+#include "scan/PngReader.h"
+
+namespace scan {
+namespace {
+
+// PNG files start 0x89 'P'; everything else is left to the BMP rule.
+void CheckPictureSignature(const std::uint8_t* head, std::size_t size) {
+  if (size >= 2 && head[0] == 0x89 && head[1] == 'P') return;
+  graphics::CheckBmpSignature(head, size);
+}
+
+}  // namespace
+
+graphics::TBitmap DecodePicture(std::span<const std::uint8_t> bytes, std::uint64_t budget) {
+  if (HasPngSignature(bytes)) return DecodePng(bytes, budget);
+  return graphics::DecodeBmp(bytes, budget);
+}
+
+graphics::TBitmap ReadPictureFile(const std::string& path, std::uint64_t budget) {
+  return DecodePicture(rtl::ReadRegularFile(path, budget, CheckPictureSignature), budget);
+}
+
+}  // namespace scan

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "platform/graphics/Bitmap.h"
+#include "platform/rtl/MemoryBudget.h"
+
+namespace scan {
+
+// A BMP (our own reader) or PNG picture held in memory, told apart by the
+// signature; anything else is refused as "Bitmap image is not valid", as the
+// BMP reader refuses it.
+graphics::TBitmap DecodePicture(std::span<const std::uint8_t> bytes,
+                                std::uint64_t budget = rtl::MemoryBudget());
+
+// The same for the file at `path`, refused by its first bytes before the
+// rest is read when it can be neither. Throws what ReadRegularFile and the
+// readers throw.
+graphics::TBitmap ReadPictureFile(const std::string& path,
+                                  std::uint64_t budget = rtl::MemoryBudget());
+
+}  // namespace scan

@@ -1,0 +1,111 @@
+#include "scan/ScanCheck.h"
+
+#include <cmath>
+
+#include "platform/rtl/MemoryBudget.h"
+
+#ifndef ZX_USE_UTF8
+#define ZX_USE_UTF8
+#endif
+#include <ZXing/ReadBarcode.h>
+
+#include "scan/QrVersion.h"
+
+namespace scan {
+namespace {
+
+constexpr int kQuietZone = 4;
+// One fixed scale misses the odd size; these three between them did not.
+constexpr int kModulePixels[] = {4, 3, 5};
+
+std::vector<std::uint8_t> Paint(const TModuleGrid& modules, int module_pixels, int& side) {
+  side = (modules.Size() + 2 * kQuietZone) * module_pixels;
+  rtl::RequireWithinBudget(
+      rtl::SaturatingProduct({static_cast<std::uint64_t>(side), static_cast<std::uint64_t>(side)}),
+      rtl::MemoryBudget());
+  std::vector<std::uint8_t> pixels(static_cast<std::size_t>(side) * static_cast<std::size_t>(side),
+                                   255);
+  for (int y = 0; y < modules.Size(); ++y) {
+    for (int x = 0; x < modules.Size(); ++x) {
+      if (!modules.Dark(x, y)) continue;
+      for (int dy = 0; dy < module_pixels; ++dy) {
+        std::uint8_t* row =
+            pixels.data() + static_cast<std::size_t>((y + kQuietZone) * module_pixels + dy) *
+                                static_cast<std::size_t>(side);
+        for (int dx = 0; dx < module_pixels; ++dx) {
+          row[(x + kQuietZone) * module_pixels + dx] = 0;
+        }
+      }
+    }
+  }
+  return pixels;
+}
+
+std::optional<int> SizeOf(const ZXing::Result& result) {
+  const std::optional<TEcLevel> level = ParseEcLevel(result.ecLevel());
+  if (!level) return std::nullopt;
+#if defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+#endif
+  const std::size_t codewords = result.rawBytes().size();
+#if defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
+  const std::optional<int> version = VersionForDataCodewords(*level, codewords);
+  if (!version) return std::nullopt;
+  return SymbolSize(*version);
+}
+
+// Grid cells the found code spans, from its corners.
+int CellsSpanned(const ZXing::Position& position, int module_pixels) {
+  double perimeter = 0;
+  for (std::size_t i = 0; i < 4; ++i) {
+    const auto& a = position[i];
+    const auto& b = position[(i + 1) % 4];
+    perimeter += std::hypot(b.x - a.x, b.y - a.y);
+  }
+  return static_cast<int>(std::lround(perimeter / 4 / module_pixels));
+}
+
+}  // namespace
+
+TScanVerdict CheckScan(const TModuleGrid& modules, const TExpectedCode& expected) {
+  TScanVerdict verdict;
+  if (modules.Size() == 0) return verdict;
+  const auto hints = ZXing::DecodeHints()
+                         .setFormats(ZXing::BarcodeFormat::QRCode)
+                         .setTryHarder(true)
+                         .setTryRotate(true);
+  for (int module_pixels : kModulePixels) {
+    int side = 0;
+    const std::vector<std::uint8_t> pixels = Paint(modules, module_pixels, side);
+    ZXing::Results results;
+    try {
+      results = ZXing::ReadBarcodes(
+          ZXing::ImageView(pixels.data(), side, side, ZXing::ImageFormat::Lum), hints);
+    } catch (...) {
+      continue;  // the decoder gave up on this picture: try the next scale
+    }
+    for (const ZXing::Result& result : results) {
+      if (!result.isValid()) continue;
+      TScanVerdict seen;
+      seen.found_payload.assign(result.bytes().begin(), result.bytes().end());
+      seen.found_size = SizeOf(result).value_or(0);
+      seen.found_cells = CellsSpanned(result.position(), module_pixels);
+      if (seen.found_payload != expected.payload) {
+        if (verdict.found_size == 0) verdict = seen;  // something else: keep looking
+        continue;
+      }
+      seen.outcome = seen.found_size == expected.size && seen.found_cells == expected.size
+                         ? TScanOutcome::kScansAsCode
+                         : TScanOutcome::kScansAsOtherSize;
+      if (seen.outcome == TScanOutcome::kScansAsCode) return seen;
+      verdict = seen;
+    }
+    if (verdict.outcome == TScanOutcome::kScansAsOtherSize) return verdict;
+  }
+  return verdict;
+}
+
+}  // namespace scan

@@ -1,0 +1,46 @@
+#include "scan/TextCheck.h"
+
+#include "platform/graphics/DisplaySurface.h"
+#include "scan/Detect.h"
+#include "scan/Locate.h"
+
+namespace scan {
+
+TModuleGrid FromModuleMatrix(const grid::TModuleMatrix& matrix, int count) {
+  TModuleGrid modules(count < 0 ? 0 : count);
+  for (int y = 0; y < modules.Size(); ++y) {
+    const std::int32_t* row = matrix.Row(y + 1);
+    for (int x = 0; x < modules.Size(); ++x) modules.SetDark(x, y, row[x + 1] == 1);
+  }
+  return modules;
+}
+
+TModuleGrid ConvertAtCount(const graphics::TBitmap& picture, int count) {
+  graphics::TDisplaySurface surface(picture.Width(), picture.Height());
+  surface.TakePicture(picture);
+  return FromModuleMatrix(grid::SampleModules(surface, count), count);
+}
+
+std::optional<int> ProvenAligningCount(const graphics::TBitmap& picture, const TFoundCode& code) {
+  const std::optional<int> count = AligningCount(code, picture.Width(), picture.Height());
+  if (!count) return std::nullopt;
+  const TScanVerdict verdict =
+      CheckScan(ConvertAtCount(picture, *count), {code.payload, code.size});
+  if (verdict.outcome != TScanOutcome::kScansAsCode) return std::nullopt;
+  return count;
+}
+
+TTextCheck CheckTextPicture(const graphics::TBitmap& picture, const TModuleGrid& text_modules) {
+  TTextCheck check;
+  std::vector<TFoundCode> codes = LocateCodes(picture);
+  if (codes.empty()) return check;
+  check.code = std::move(codes.front());
+  check.verdict = CheckScan(text_modules, {check.code->payload, check.code->size});
+  if (check.verdict.outcome != TScanOutcome::kScansAsCode) {
+    check.aligning_count = ProvenAligningCount(picture, *check.code);
+    if (check.aligning_count == text_modules.Size()) check.aligning_count.reset();
+  }
+  return check;
+}
+
+}  // namespace scan
