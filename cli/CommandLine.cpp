@@ -1,13 +1,29 @@
 #include "cli/CommandLine.h"
 
 #include <algorithm>
+#include <cctype>
+#include <charconv>
 #include <string_view>
 #include <variant>
+
+#include "platform/rtl/CodePage.h"
 
 namespace cli {
 namespace {
 
-enum class OptionId { kCount, kEncoding, kOverlay, kHelp, kVersion };
+enum class OptionId {
+  kCount,
+  kEncoding,
+  kOverlay,
+  kDetect,
+  kCheck,
+  kQuietZone,
+  kIndex,
+  kInvert,
+  kGlyphs,
+  kHelp,
+  kVersion
+};
 
 struct OptionEntry {
   char short_name;  // 0: long form only
@@ -18,6 +34,9 @@ struct OptionEntry {
   std::string_view help;
 };
 
+constexpr int kMostQuietZone = 100;
+constexpr int kMostCodes = 255;
+
 // The one table behind parsing and --help.
 constexpr OptionEntry kOptions[] = {
     {'n', "count", true, OptionId::kCount, "TEXT",
@@ -26,6 +45,20 @@ constexpr OptionEntry kOptions[] = {
      "utf-8 (default; LF line ends) or cp936 (two bytes a character, CR LF)"},
     {0, "overlay", true, OptionId::kOverlay, "FILE.bmp",
      "also write the picture with its red grid, as shown, to FILE.bmp"},
+    {0, "check", false, OptionId::kCheck, "",
+     "then say on stderr whether the text picture scans as the picture's code;\n"
+     "                            exit 3 when it does not"},
+    {0, "detect", false, OptionId::kDetect, "",
+     "find the QR code anywhere in the picture and write its exact symbol,\n"
+     "                            whatever the count; a report on stderr"},
+    {0, "quiet-zone", true, OptionId::kQuietZone, "K",
+     "with --detect: K light modules around the code (default: as many as\n"
+     "                            the picture shows, at most 4)"},
+    {0, "index", true, OptionId::kIndex, "K",
+     "with --detect: the K-th largest code of several (default 1)"},
+    {0, "invert", false, OptionId::kInvert, "", "the dark glyph for light modules and back"},
+    {0, "glyphs", true, OptionId::kGlyphs, "DARK,LIGHT",
+     "two characters for dark and light modules (cp936: ones it has)"},
     {'h', "help", false, OptionId::kHelp, "", "show this help and exit"},
     {0, "version", false, OptionId::kVersion, "", "show the version and exit"},
 };
@@ -44,6 +77,53 @@ const OptionEntry* FindShort(char name) {
   return nullptr;
 }
 
+std::string Lowercase(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+// A whole decimal number from `low` to `high`, or nothing.
+std::optional<int> ParseBounded(const std::string& value, int low, int high) {
+  int number = 0;
+  const char* end = value.data() + value.size();
+  auto [next, error] = std::from_chars(value.data(), end, number);
+  if (error != std::errc() || next != end || number < low || number > high) return std::nullopt;
+  return number;
+}
+
+// Bytes in the UTF-8 sequence that `lead` starts, 0 when it starts none.
+std::size_t Utf8Length(unsigned char lead) {
+  if (lead < 0x80) return 1;
+  if (lead >= 0xC2 && lead <= 0xDF) return 2;
+  if (lead >= 0xE0 && lead <= 0xEF) return 3;
+  if (lead >= 0xF0 && lead <= 0xF4) return 4;
+  return 0;
+}
+
+// The first character of `text` when it is one printable UTF-8 character
+// (checked strictly by the code page converter's rules for the rest).
+std::optional<std::string> FirstCharacter(std::string_view text) {
+  if (text.empty()) return std::nullopt;
+  const auto lead = static_cast<unsigned char>(text[0]);
+  const std::size_t length = Utf8Length(lead);
+  if (length == 0 || length > text.size() || lead < 0x20 || lead == 0x7F) return std::nullopt;
+  for (std::size_t i = 1; i < length; ++i) {
+    if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) return std::nullopt;
+  }
+  return std::string(text.substr(0, length));
+}
+
+// "DARK,LIGHT": one character, a comma, one character (a comma may be
+// either).
+std::optional<CustomGlyphs> ParseGlyphs(std::string_view value) {
+  std::optional<std::string> dark = FirstCharacter(value);
+  if (!dark || value.size() < dark->size() + 2 || value[dark->size()] != ',') return std::nullopt;
+  std::string_view rest = value.substr(dark->size() + 1);
+  std::optional<std::string> light = FirstCharacter(rest);
+  if (!light || light->size() != rest.size()) return std::nullopt;
+  return CustomGlyphs{*dark, *light};
+}
+
 std::optional<UsageError> Apply(const OptionEntry& option, const std::string& value,
                                 Options& options) {
   switch (option.id) {
@@ -51,9 +131,9 @@ std::optional<UsageError> Apply(const OptionEntry& option, const std::string& va
       options.count_text = value;
       break;
     case OptionId::kEncoding:
-      if (value == "utf-8" || value == "utf8") {
+      if (Lowercase(value) == "utf-8" || Lowercase(value) == "utf8") {
         options.encoding = grid::TTextEncoding::kUtf8Lf;
-      } else if (value == "cp936") {
+      } else if (Lowercase(value) == "cp936") {
         options.encoding = grid::TTextEncoding::kCp936Crlf;
       } else {
         return UsageError{"unknown encoding '" + value + "' (use utf-8 or cp936)"};
@@ -62,12 +142,63 @@ std::optional<UsageError> Apply(const OptionEntry& option, const std::string& va
     case OptionId::kOverlay:
       options.overlay_file = value;
       break;
+    case OptionId::kDetect:
+      options.detect = true;
+      break;
+    case OptionId::kCheck:
+      options.check = true;
+      break;
+    case OptionId::kQuietZone:
+      options.quiet_zone = ParseBounded(value, 0, kMostQuietZone);
+      if (!options.quiet_zone) {
+        return UsageError{"--quiet-zone takes a whole number from 0 to " +
+                          std::to_string(kMostQuietZone) + ", not '" + value + "'"};
+      }
+      break;
+    case OptionId::kIndex:
+      if (auto index = ParseBounded(value, 1, kMostCodes)) {
+        options.index = *index;
+      } else {
+        return UsageError{"--index takes a whole number from 1, not '" + value + "'"};
+      }
+      break;
+    case OptionId::kInvert:
+      options.invert = true;
+      break;
+    case OptionId::kGlyphs:
+      options.glyphs = ParseGlyphs(value);
+      if (!options.glyphs) {
+        return UsageError{"--glyphs takes two printable characters as DARK,LIGHT, not '" + value +
+                          "'"};
+      }
+      break;
     case OptionId::kHelp:
       options.show_help = true;
       break;
     case OptionId::kVersion:
       options.show_version = true;
       break;
+  }
+  return std::nullopt;
+}
+
+// What the options mean together; turns --glyphs into the output's encoding.
+std::optional<UsageError> CheckCombination(Options& options) {
+  if (options.detect && options.check) {
+    return UsageError{"--check goes with the default mode: --detect reports what it scans as"};
+  }
+  if (options.detect && options.overlay_file) {
+    return UsageError{"--overlay goes with the default mode, not --detect"};
+  }
+  if (!options.detect && (options.quiet_zone || options.index != 1)) {
+    return UsageError{"--quiet-zone and --index go with --detect"};
+  }
+  if (options.glyphs && options.encoding == grid::TTextEncoding::kCp936Crlf) {
+    for (std::string* glyph : {&options.glyphs->dark, &options.glyphs->light}) {
+      std::optional<std::string> bytes = rtl::Utf8ToCp936(*glyph);
+      if (!bytes) return UsageError{"code page 936 has no '" + *glyph + "' for --glyphs"};
+      *glyph = *bytes;
+    }
   }
   return std::nullopt;
 }
@@ -122,6 +253,7 @@ std::variant<Options, UsageError> ParseCommandLine(const std::vector<std::string
   }
 
   if (options.show_help || options.show_version) return options;
+  if (auto error = CheckCombination(options)) return *error;
   if (files.empty()) return UsageError{"no picture file given"};
   if (files.size() > 1) return UsageError{"one picture file at a time ('" + files[1] + "' too)"};
   options.input_file = files[0];
@@ -131,10 +263,12 @@ std::variant<Options, UsageError> ParseCommandLine(const std::vector<std::string
 std::string HelpText() {
   std::string text =
       "Usage: tessarin-cli [OPTIONS] FILE\n"
-      "Reads the BMP picture of a QR code in FILE (- for standard input), lays a\n"
-      "grid of N x N cells over it, reads one pixel per cell and writes the code\n"
-      "as N lines of N characters to standard output: \xE5\x9C\x8B for a dark module, "
-      "\xE4\xB8\x80 for a light one.\n\nOptions:\n";
+      "       tessarin-cli --detect [OPTIONS] FILE\n"
+      "Reads the BMP or PNG picture of a QR code in FILE (- for standard input),\n"
+      "lays a grid of N x N cells over it, reads one pixel per cell (exactly black\n"
+      "is dark) and writes the code as N lines of N characters to standard output:\n"
+      "\xE5\x9C\x8B for a dark module, \xE4\xB8\x80 for a light one. With --detect it finds the\n"
+      "code itself, in any picture, and writes the exact symbol instead.\n\nOptions:\n";
   for (const auto& option : kOptions) {
     std::string names = "  ";
     if (option.short_name != 0) {
@@ -154,8 +288,10 @@ std::string HelpText() {
     text += names + std::string(option.help) + "\n";
   }
   text +=
-      "\nExit status: 0 on success, 1 when the picture cannot be converted (the\n"
-      "reason goes to standard error), 2 for a command line it cannot use.\n";
+      "\nExit status: 0 on success, 1 when the picture cannot be converted or holds\n"
+      "no code to detect (the reason goes to standard error), 2 for a command line\n"
+      "it cannot use, 3 with --check when the text picture does not scan as the\n"
+      "picture's code.\n";
   return text;
 }
 

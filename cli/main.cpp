@@ -1,4 +1,5 @@
-// tessarin-cli: the window's conversion, from a picture file to standard output.
+// tessarin-cli: the window's conversion, from a picture file to standard
+// output; and, beyond it, finding the code itself and checking what scans.
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -8,13 +9,19 @@
 #include <vector>
 
 #include "cli/CommandLine.h"
+#include "cli/Report.h"
+#include "grid/Glyphs.h"
 #include "grid/GridArithmetic.h"
 #include "grid/GridOverlay.h"
 #include "grid/TextPicture.h"
-#include "platform/graphics/BmpReader.h"
 #include "platform/graphics/BmpWriter.h"
 #include "platform/rtl/Errors.h"
 #include "platform/rtl/FileAccess.h"
+#include "scan/Detect.h"
+#include "scan/GridText.h"
+#include "scan/PictureFile.h"
+#include "scan/ScanCheck.h"
+#include "scan/TextCheck.h"
 
 #if defined(_WIN32)
 #include <fcntl.h>
@@ -25,32 +32,92 @@ namespace {
 
 constexpr int kConversionFailed = 1;
 constexpr int kUsageError = 2;
+constexpr int kDoesNotScan = 3;
 
 bool WriteAll(std::FILE* stream, const std::string& text) {
   return std::fwrite(text.data(), 1, text.size(), stream) == text.size() &&
          std::fflush(stream) == 0;
 }
 
-// Loads the picture with its grid, as "Open Image File" does, and returns
-// the text picture, as "Gen Text Code" does.
-std::string Convert(const cli::Options& options) {
-  graphics::TDisplaySurface surface;
-  if (options.input_file == "-") {
-    std::int32_t count = grid::ParseCellCount(options.count_text);
-    std::uint64_t budget = rtl::MemoryBudget();
-    grid::ShowPictureWithGrid(surface, graphics::DecodeBmp(rtl::ReadStandardInput(budget), budget),
-                              count);
-  } else {
-    grid::OpenImageFile(surface, options.count_text, options.input_file);
+void Say(const std::string& line) { std::fprintf(stderr, "tessarin-cli: %s\n", line.c_str()); }
+
+// What a run produced: the text for standard output, a report for standard
+// error, and the exit status once both are written.
+struct Outcome {
+  std::string text;
+  std::string report;
+  int status = 0;
+};
+
+graphics::TBitmap ReadInputPicture(const std::string& input_file) {
+  if (input_file == "-") {
+    const std::uint64_t budget = rtl::MemoryBudget();
+    return scan::DecodePicture(rtl::ReadStandardInput(budget), budget);
   }
+  return scan::ReadPictureFile(input_file);
+}
+
+scan::TGlyphPair GlyphsFor(const cli::Options& options) {
+  const bool cp936 = options.encoding == grid::TTextEncoding::kCp936Crlf;
+  scan::TGlyphPair glyphs;
+  if (options.glyphs) {
+    glyphs.dark = options.glyphs->dark;
+    glyphs.light = options.glyphs->light;
+  } else {
+    glyphs.dark = cp936 ? grid::DarkGlyph.cp936 : grid::DarkGlyph.Utf8();
+    glyphs.light = cp936 ? grid::LightGlyph.cp936 : grid::LightGlyph.Utf8();
+  }
+  if (options.invert) std::swap(glyphs.dark, glyphs.light);
+  glyphs.line_end = cp936 ? "\r\n" : "\n";
+  return glyphs;
+}
+
+// Loads the picture with its grid, as "Open Image File" does, and writes the
+// text picture, as "Gen Text Code" does; then, when asked, checks it.
+Outcome Convert(const cli::Options& options) {
+  const std::int32_t count = grid::ParseCellCount(options.count_text);
+  graphics::TDisplaySurface surface;
+  grid::ShowPictureWithGrid(surface, ReadInputPicture(options.input_file), count);
+
+  Outcome outcome;
+  const bool custom_glyphs = options.glyphs || options.invert;
+  std::optional<scan::TModuleGrid> modules;
+  if (custom_glyphs || options.check) {
+    modules = scan::FromModuleMatrix(grid::SampleModules(surface, count), count);
+  }
+  outcome.text = custom_glyphs
+                     ? scan::RenderModuleGrid(*modules, GlyphsFor(options))
+                     : grid::GenerateTextCode(surface, options.count_text, options.encoding);
   if (options.overlay_file) {
     rtl::WriteFileBytes(*options.overlay_file, graphics::EncodeBmp(surface.Shown()));
   }
-  return grid::GenerateTextCode(surface, options.count_text, options.encoding);
+  if (options.check) {
+    const scan::TTextCheck check = scan::CheckTextPicture(surface.Picture(), *modules);
+    outcome.report = "check: " + cli::CheckReport(check);
+    if (check.verdict.outcome != scan::TScanOutcome::kScansAsCode) outcome.status = kDoesNotScan;
+  }
+  return outcome;
 }
 
-int Fail(const std::string& message) {
-  std::fprintf(stderr, "%s\n", rtl::WithFinalPeriod(message).c_str());
+// Finds the code, rebuilds it and writes its exact symbol in the picture's
+// orientation, dark glyphs for the symbol's dark modules.
+Outcome Detect(const cli::Options& options) {
+  const graphics::TBitmap picture = ReadInputPicture(options.input_file);
+  const auto index = static_cast<std::size_t>(options.index - 1);
+  const scan::TDetection detection = scan::DetectCode(picture, index);
+  const scan::TModuleGrid written =
+      detection.symbol.modules.WithBorder(options.quiet_zone.value_or(detection.quiet_zone_shown));
+
+  Outcome outcome;
+  outcome.text = scan::RenderModuleGrid(written, GlyphsFor(options));
+  const scan::TScanVerdict verdict =
+      scan::CheckScan(written, {detection.code.payload, detection.code.size});
+  outcome.report = cli::DetectReport(detection, index, verdict);
+  return outcome;
+}
+
+int Fail(std::string_view message) {
+  std::fprintf(stderr, "%s\n", cli::EscapeControls(rtl::WithFinalPeriod(message)).c_str());
   return kConversionFailed;
 }
 
@@ -64,24 +131,25 @@ int main(int argc, char** argv) {
   auto parsed = cli::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
   if (auto* usage = std::get_if<cli::UsageError>(&parsed)) {
     std::fprintf(stderr, "tessarin-cli: %s\nTry 'tessarin-cli --help' for more information.\n",
-                 usage->message.c_str());
+                 cli::EscapeControls(usage->message).c_str());
     return kUsageError;
   }
   const cli::Options& options = std::get<cli::Options>(parsed);
   if (options.show_help) return WriteAll(stdout, cli::HelpText()) ? 0 : kConversionFailed;
   if (options.show_version) return WriteAll(stdout, cli::VersionText()) ? 0 : kConversionFailed;
 
-  std::string text;
+  Outcome outcome;
   try {
-    text = Convert(options);
+    outcome = options.detect ? Detect(options) : Convert(options);
   } catch (const rtl::Exception& error) {
-    return Fail(std::string(error.Message()));
+    return Fail(error.Message());
   } catch (const std::bad_alloc&) {
-    return Fail(std::string(rtl::messages::kOutOfMemory));
+    return Fail(rtl::messages::kOutOfMemory);
   }
-  if (!WriteAll(stdout, text)) {
+  if (!WriteAll(stdout, outcome.text)) {
     std::fprintf(stderr, "tessarin-cli: cannot write the text picture: %s\n", std::strerror(errno));
     return kConversionFailed;
   }
-  return 0;
+  if (!outcome.report.empty()) Say(outcome.report);
+  return outcome.status;
 }

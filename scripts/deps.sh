@@ -20,11 +20,12 @@ ensure_packages() {
     "${missing[@]}"
 }
 
-# What every build needs.
-BUILD_PACKAGES=(cmake g++ make pkg-config)
+# What every build needs: the compiler, and the detection layer's decoder
+# (zxing-cpp) and PNG reader (libspng).
+BUILD_PACKAGES=(cmake g++ make pkg-config libzxing-dev libspng-dev)
 # The window and its text font.
 APP_PACKAGES=(qt6-base-dev libgl-dev fonts-wqy-microhei)
-# The test suite.
-TEST_PACKAGES=(libgtest-dev)
+# The test suite, with libqrencode as an independent encoder.
+TEST_PACKAGES=(libgtest-dev libqrencode-dev)
 # The fuzz targets and the sanitizer build's clang runtime.
 FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev)

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "scan/Detect.h"
+#include "scan/TextCheck.h"
+
+namespace cli {
+
+// `text` with control characters shown as escapes (\n, \t, \r, \x1b ...) and
+// the backslash doubled, so a message cannot move the terminal's cursor or
+// split into lines.
+std::string EscapeControls(std::string_view text);
+
+// The payload in quotes, escaped.
+std::string QuotedPayload(const std::vector<std::uint8_t>& payload);
+
+// The one-line report of --detect: size, version and level, modules
+// corrected, what the written text picture scans as, and how many codes the
+// picture holds.
+std::string DetectReport(const scan::TDetection& detection, std::size_t index,
+                         const scan::TScanVerdict& verdict);
+
+// The verdict line of --check.
+std::string CheckReport(const scan::TTextCheck& check);
+
+}  // namespace cli

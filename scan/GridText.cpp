@@ -1,0 +1,26 @@
+#include "scan/GridText.h"
+
+#include <algorithm>
+
+namespace scan {
+
+std::string RenderModuleGrid(const TModuleGrid& modules, const TGlyphPair& glyphs,
+                             std::uint64_t budget) {
+  const auto size = static_cast<std::uint64_t>(modules.Size());
+  const std::uint64_t widest = std::max(glyphs.dark.size(), glyphs.light.size());
+  const std::uint64_t bytes = rtl::SaturatingProduct(
+      {size, rtl::SaturatingProduct({size, widest}) + glyphs.line_end.size()});
+  rtl::RequireWithinBudget(bytes, budget);
+
+  std::string text;
+  text.reserve(static_cast<std::size_t>(bytes));
+  for (int y = 0; y < modules.Size(); ++y) {
+    for (int x = 0; x < modules.Size(); ++x) {
+      text += modules.Dark(x, y) ? glyphs.dark : glyphs.light;
+    }
+    text += glyphs.line_end;
+  }
+  return text;
+}
+
+}  // namespace scan
