@@ -12,6 +12,7 @@ namespace scan {
 namespace {
 
 constexpr std::uint8_t kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+constexpr std::uint8_t kEndChunk[] = {0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xAE, 0x42, 0x60, 0x82};
 // Ancillary chunks are not needed; these limits keep a hostile file from
 // making the decoder hold large ones.
 constexpr std::size_t kChunkSizeLimit = 64u << 20;
@@ -59,6 +60,13 @@ graphics::TBitmap DecodePng(std::span<const std::uint8_t> bytes, std::uint64_t b
   std::vector<std::uint8_t> rgba(size);
   Check(
       spng_decode_image(context.get(), rgba.data(), rgba.size(), SPNG_FMT_RGBA8, SPNG_DECODE_TRNS));
+  // A file cut short after its pixel data decodes, but is still truncated:
+  // it must hold its end chunk.
+  Check(spng_decode_chunks(context.get()));
+  if (std::search(bytes.begin(), bytes.end(), std::begin(kEndChunk), std::end(kEndChunk)) ==
+      bytes.end()) {
+    throw EInvalidPng("no end chunk: the file is truncated");
+  }
 
   const auto width = static_cast<std::int32_t>(header.width);
   const auto height = static_cast<std::int32_t>(header.height);

@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "platform/graphics/BmpReader.h"
+#include "platform/rtl/Errors.h"
+#include "scan/PictureFile.h"
+#include "scan/PngReader.h"
+#include "scan/ScanErrors.h"
+
+namespace scan {
+namespace {
+
+const std::string kSamples = std::string(TESSARIN_SAMPLES_DIR) + "/png/";
+
+std::vector<std::uint8_t> Bytes(const std::string& name) {
+  std::ifstream in(kSamples + name, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void ExpectSamePixels(const graphics::TBitmap& actual, const graphics::TBitmap& expected) {
+  ASSERT_EQ(actual.Width(), expected.Width());
+  ASSERT_EQ(actual.Height(), expected.Height());
+  for (int y = 0; y < expected.Height(); ++y) {
+    for (int x = 0; x < expected.Width(); ++x) {
+      EXPECT_TRUE(actual.Pixel(x, y) == expected.Pixel(x, y)) << "pixel " << x << ", " << y;
+    }
+  }
+}
+
+TEST(DecodePng, EveryFormGivesTheReferencePixels) {
+  const graphics::TBitmap reference = graphics::DecodeBmp(Bytes("reference.bmp"));
+  for (const char* name : {"grey8.png", "grey16.png", "palette.png", "rgb8.png", "rgb16.png",
+                           "rgba8.png", "interlaced.png"}) {
+    SCOPED_TRACE(name);
+    ExpectSamePixels(DecodePng(Bytes(name)), reference);
+    ExpectSamePixels(DecodePicture(Bytes(name)), reference);
+  }
+}
+
+TEST(DecodePng, TransparencyIsLaidOverWhite) {
+  // Transparent black around opaque black modules.
+  const graphics::TBitmap picture = DecodePng(Bytes("../scan/transparent.png"));
+  EXPECT_TRUE(picture.Pixel(0, 0) == graphics::clWhite);
+  EXPECT_TRUE(picture.Pixel(16, 16) == graphics::clBlack);
+}
+
+std::uint32_t Crc32(const std::uint8_t* data, std::size_t size) {
+  std::uint32_t crc = 0xFFFFFFFFu;
+  for (std::size_t i = 0; i < size; ++i) {
+    crc ^= data[i];
+    for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+  }
+  return ~crc;
+}
+
+void PutBigEndian(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint32_t value) {
+  for (int i = 0; i < 4; ++i)
+    bytes[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(value >> (24 - 8 * i));
+}
+
+// grey8.png claiming another size, its header's CRC made right again.
+std::vector<std::uint8_t> WithSize(std::uint32_t width, std::uint32_t height) {
+  std::vector<std::uint8_t> bytes = Bytes("grey8.png");
+  PutBigEndian(bytes, 16, width);
+  PutBigEndian(bytes, 20, height);
+  PutBigEndian(bytes, 29, Crc32(bytes.data() + 12, 17));  // "IHDR" and its 13 bytes
+  return bytes;
+}
+
+TEST(DecodePng, BrokenFilesAreRefusedWithAReason) {
+  const std::vector<std::uint8_t> valid = Bytes("grey8.png");
+  for (std::size_t length : {std::size_t{8}, std::size_t{20}, std::size_t{33}, std::size_t{60},
+                             valid.size() - 13, valid.size() - 1}) {
+    SCOPED_TRACE("truncated to " + std::to_string(length));
+    std::vector<std::uint8_t> truncated(valid.begin(),
+                                        valid.begin() + static_cast<std::ptrdiff_t>(length));
+    EXPECT_THROW(DecodePng(truncated), EInvalidPng);
+  }
+
+  std::vector<std::uint8_t> bad_crc = valid;
+  bad_crc[18] ^= 0x01;  // a byte of the width, the CRC left as it was
+  try {
+    DecodePng(bad_crc);
+    ADD_FAILURE() << "a bad CRC was accepted";
+  } catch (const EInvalidPng& error) {
+    EXPECT_TRUE(std::string(error.Message()).starts_with("PNG image is not valid ("));
+  }
+
+  EXPECT_THROW(DecodePng(WithSize(0, 5)), EInvalidPng);
+}
+
+TEST(DecodePng, HugeDimensionsAreRefusedBeforeDecoding) {
+  EXPECT_THROW(DecodePng(WithSize(100000, 100000)), rtl::EOutOfMemory);
+  EXPECT_THROW(DecodePng(WithSize(0x7FFFFFFF, 0x7FFFFFFF)), std::exception);
+  // The budget covers the decoder's buffer and the raster together.
+  EXPECT_THROW(DecodePng(Bytes("grey8.png"), 7 * 5 * 4), rtl::EOutOfMemory);
+  EXPECT_NO_THROW(DecodePng(Bytes("grey8.png"), 7 * 5 * 7));
+}
+
+TEST(DecodePicture, NeitherBmpNorPngIsNotABitmap) {
+  const std::vector<std::uint8_t> text = {'G', 'I', 'F', '8', '9', 'a'};
+  EXPECT_THROW(DecodePicture(text), rtl::EInvalidGraphic);
+}
+
+}  // namespace
+}  // namespace scan
