@@ -34,17 +34,46 @@ TEST(ParseCommandLine, ShortLongAndAttachedForms) {
 }
 
 TEST(ParseCommandLine, UsageErrors) {
-  for (const auto& arguments : std::vector<std::vector<std::string>>{{},
-                                                                     {"-x", "a"},
-                                                                     {"--count"},
-                                                                     {"a", "b"},
-                                                                     {"--encoding", "ascii", "a"},
-                                                                     {"--version=1"},
-                                                                     {"--cou", "1", "a"}}) {
+  for (const auto& arguments :
+       std::vector<std::vector<std::string>>{{},
+                                             {"-x", "a"},
+                                             {"--count"},
+                                             {"a", "b"},
+                                             {"--encoding", "ascii", "a"},
+                                             {"--version=1"},
+                                             {"--cou", "1", "a"},
+                                             {"--glyphs", "a", "x"},
+                                             {"--glyphs", "ab,c", "x"},
+                                             {"--glyphs", "a,\n", "x"},
+                                             {"--glyphs", "\xE5\x9C,a", "x"},
+                                             {"--index", "0", "--detect", "x"},
+                                             {"--index", "2", "x"},
+                                             {"--quiet-zone", "4x", "--detect", "x"},
+                                             {"--detect", "--overlay", "o", "x"}}) {
     auto result = cli::ParseCommandLine(arguments);
     EXPECT_TRUE(std::holds_alternative<cli::UsageError>(result))
         << "arguments: " << testing::PrintToString(arguments);
   }
+}
+
+TEST(ParseCommandLine, GlyphsAreTwoCharactersInTheOutputsEncoding) {
+  cli::Options utf8 = Parsed({"--glyphs", "\xE2\x96\x88,,", "x"});
+  ASSERT_TRUE(utf8.glyphs.has_value());
+  EXPECT_EQ(utf8.glyphs->dark, "\xE2\x96\x88");  // U+2588, a full block
+  EXPECT_EQ(utf8.glyphs->light, ",");
+  cli::Options cp936 = Parsed({"--encoding", "CP936", "--glyphs", "\xE5\x9C\x8B,a", "x"});
+  ASSERT_TRUE(cp936.glyphs.has_value());
+  EXPECT_EQ(cp936.glyphs->dark, "\x87\xF8");
+  EXPECT_EQ(cp936.glyphs->light, "a");
+}
+
+TEST(ParseCommandLine, DetectOptions) {
+  cli::Options options = Parsed({"--detect", "--index", "3", "--quiet-zone=0", "-"});
+  EXPECT_TRUE(options.detect);
+  EXPECT_EQ(options.index, 3);
+  EXPECT_EQ(options.quiet_zone, 0);
+  EXPECT_EQ(Parsed({"--detect", "x"}).quiet_zone, std::nullopt);
+  EXPECT_TRUE(Parsed({"--check", "--invert", "x"}).check);
 }
 
 }  // namespace

@@ -85,5 +85,87 @@ check "help on stdout" grep -q "Usage: tessarin-cli" "$work/out"
 run --version
 check "version" grep -q "^tessarin-cli [0-9]" "$work/out"
 
+# --detect, --check, glyphs and PNG input.
+scan=$samples/scan
+# pbm_text FILE BORDER [DARK LIGHT]: a true matrix (P1, from qrencode and
+# ImageMagick) as a text picture inside BORDER light modules.
+pbm_text() {
+  awk -v border="$2" -v dark="${3:-國}" -v light="${4:-一}" '
+    NR == 1 { next }
+    NR == 2 { size = $1; next }
+    { for (i = 1; i <= NF; ++i) bits[n++] = $i }
+    END {
+      side = size + 2 * border
+      for (y = 0; y < side; ++y) {
+        line = ""
+        for (x = 0; x < side; ++x) {
+          mx = x - border; my = y - border
+          inside = mx >= 0 && my >= 0 && mx < size && my < size
+          line = line ((inside && bits[my * size + mx] == 1) ? dark : light)
+        }
+        print line
+      }
+    }' "$1"
+}
+
+run --detect "$scan/quiet-zone.bmp"
+pbm_text "$scan/quiet-zone.bmp.pbm" 3 >"$work/expected"
+check "detect: exact symbol with the quiet zone shown" cmp -s "$work/out" "$work/expected"
+check "detect: exit 0" test "$status" -eq 0
+check "detect: report" grep -q "25 x 25 modules, version 2-M, .*scans as the picture's code" "$work/err"
+
+run --detect --quiet-zone 0 "$scan/rotated-90.png"
+pbm_text "$scan/rotated-90.png.pbm" 0 >"$work/expected"
+check "detect: keeps the picture's orientation" cmp -s "$work/out" "$work/expected"
+
+"$cli" --detect --quiet-zone=1 - <"$scan/light-on-dark.png" >"$work/out" 2>/dev/null
+pbm_text "$scan/light-on-dark.png.pbm" 1 >"$work/expected"
+check "detect: light on dark still writes dark glyphs for dark modules" cmp -s "$work/out" "$work/expected"
+run --detect --quiet-zone=1 --invert "$scan/light-on-dark.png"
+pbm_text "$scan/light-on-dark.png.pbm" 1 一 國 >"$work/expected"
+check "detect --invert swaps the glyphs" cmp -s "$work/out" "$work/expected"
+run --detect --quiet-zone 0 --glyphs '#,.' "$scan/transparent.png"
+pbm_text "$scan/transparent.png.pbm" 0 '#' '.' >"$work/expected"
+check "detect --glyphs" cmp -s "$work/out" "$work/expected"
+
+run --detect "$scan/two-codes.png"
+check "detect: several codes, the largest" grep -q "29 x 29 modules.*code 1 of 2" "$work/err"
+run --detect --index 2 --quiet-zone 0 "$scan/two-codes.png"
+check "detect --index 2" test "$(wc -l <"$work/out")" -eq 21
+expect_failure "detect: no code" "No QR code found in the picture." --detect "$scan/no-code.png"
+expect_failure "detect: index past the codes" "No QR code found in the picture." \
+  --detect --index 3 "$scan/two-codes.png"
+
+run -n 25 --check "$qr"
+check "check: right count exits 0" test "$status" -eq 0
+check "check: text unchanged" cmp -s "$work/out" "$samples/qr-tessarin.utf8.txt"
+check "check: verdict" grep -q "scans as the picture's code \"TESSARIN\"" "$work/err"
+run -n 29 --check "$qr"
+check "check: wrong count exits 3" test "$status" -eq 3
+check "check: names the count that lines up" grep -q "does not scan.*-n 25 lines up" "$work/err"
+"$cli" -n 29 "$qr" >"$work/plain"
+check "check: text as without --check" cmp -s "$work/out" "$work/plain"
+
+run -n 25 "$scan/tessarin-qr.png"
+check "PNG input in the default mode" cmp -s "$work/out" "$samples/qr-tessarin.utf8.txt"
+run -n 25 --encoding CP936 "$qr"
+check "encoding names in any case" cmp -s "$work/out" "$samples/qr-tessarin.cp936.txt"
+run -n 25 --invert --glyphs 'X,-' "$qr"
+check "default mode --glyphs --invert" test "$(head -n 1 "$work/out")" = "XXXXXXXXXXXXXXXXXXXXXXXXX"
+run -n 25 --glyphs '國,一' --encoding cp936 "$qr"
+check "cp936 --glyphs as the code page's bytes" cmp -s "$work/out" "$samples/qr-tessarin.cp936.txt"
+for args in "--glyphs ab $qr" "--glyphs 😀,一 --encoding cp936 $qr" "--quiet-zone 2 $qr" \
+  "--detect --check $qr" "--detect --quiet-zone -1 $qr"; do
+  # shellcheck disable=SC2086
+  run $args
+  check "usage '$args': exit 2" test "$status" -eq 2
+done
+
+# Control characters in a name reach the terminal escaped.
+run "$work/new
+line.bmp"
+check "file name escaped" grep -q 'new\\nline.bmp' "$work/err"
+check "one line of message" test "$(wc -l <"$work/err")" -eq 1
+
 echo "$passed passed, $failed failed"
 test "$failed" -eq 0

@@ -54,6 +54,9 @@ convert "$work/big.png" "$work/small.png" -background white -gravity center +app
   -colorspace Gray -depth 8 two-codes.png
 matrix two-codes.png "the larger of two codes here" M
 
+# The bundled sample as PNG, for the default mode.
+convert ../../../samples/tessarin-qr.bmp -strip -colorspace Gray -depth 8 tessarin-qr.png
+
 # No code at all.
 convert -size 96x96 gradient:black-white -depth 8 no-code.png
 
