@@ -28,7 +28,12 @@ std::string EscapeControls(std::string_view text) {
 }
 
 std::string QuotedPayload(const std::vector<std::uint8_t>& payload) {
-  return "\"" + EscapeControls(std::string(payload.begin(), payload.end())) + "\"";
+  // Appended piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict) on
+  // "literal" + std::string.
+  std::string quoted = "\"";
+  quoted += EscapeControls(std::string(payload.begin(), payload.end()));
+  quoted += '"';
+  return quoted;
 }
 
 namespace {
