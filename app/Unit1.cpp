@@ -3,6 +3,7 @@
 #include <QMimeData>
 #include <QUrl>
 
+#include "grid/GridArithmetic.h"
 #include "grid/GridOverlay.h"
 #include "grid/TextPicture.h"
 #include "platform/widgets/Application.h"
@@ -34,16 +35,27 @@ void TForm1::Button1Click() {
 
 void TForm1::LoadChosenFile() {
   widgets::CanvasChangeScope refresh(*Image1);
-  grid::OpenImageFile(Image1->Canvas(), Edit1->text().toStdString(),
-                      OpenDialog1.FileName().toStdString());
+  // The surface comes into being only when a decoded picture goes onto it:
+  // a bad count or file leaves the picture area as it was.
+  grid::OpenImageFile([this]() -> graphics::TDisplaySurface& { return Image1->Canvas(); },
+                      Edit1->text().toStdString(), OpenDialog1.FileName().toStdString());
 }
 
 void TForm1::Button2Click() {
   std::string text;
   {
     widgets::CanvasChangeScope refresh(*Image1);
-    text = grid::GenerateTextCode(Image1->Canvas(), Edit1->text().toStdString(),
-                                  grid::TTextEncoding::kUtf8Lf);
+    const std::string count_text = Edit1->text().toStdString();
+    if (Image1->HasCanvas()) {
+      text = grid::GenerateTextCode(Image1->Canvas(), count_text, grid::TTextEncoding::kUtf8Lf);
+    } else {
+      // Before any picture the surface would be created blank white at the
+      // area's size. Sample such a one, and show it only once sampling has
+      // run on it: a count that fails, or reads no cells, shows nothing new.
+      const graphics::TDisplaySurface blank(Image1->width(), Image1->height());
+      text = grid::GenerateTextCode(blank, count_text, grid::TTextEncoding::kUtf8Lf);
+      if (grid::ParseCellCount(count_text) >= 1) Image1->Canvas();
+    }
   }
   Memo1->Clear();
   Memo1->SetLines(text);

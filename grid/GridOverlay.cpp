@@ -67,10 +67,16 @@ void DrawGridOverlay(graphics::TDisplaySurface& surface, std::int32_t count) {
 
 void OpenImageFile(graphics::TDisplaySurface& surface, std::string_view count_text,
                    const std::string& file_name) {
+  OpenImageFile([&surface]() -> graphics::TDisplaySurface& { return surface; }, count_text,
+                file_name);
+}
+
+void OpenImageFile(const std::function<graphics::TDisplaySurface&()>& surface,
+                   std::string_view count_text, const std::string& file_name) {
   std::int32_t count = ParseCellCount(count_text);
   graphics::TBitmap picture;
   picture.LoadFromFile(file_name);
-  ShowPictureWithGrid(surface, std::move(picture), count);
+  ShowPictureWithGrid(surface(), std::move(picture), count);
 }
 
 void ShowPictureWithGrid(graphics::TDisplaySurface& surface, graphics::TBitmap picture,

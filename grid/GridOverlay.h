@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -29,5 +30,11 @@ void ShowPictureWithGrid(graphics::TDisplaySurface& surface, graphics::TBitmap p
 // shown without a grid.
 void OpenImageFile(graphics::TDisplaySurface& surface, std::string_view count_text,
                    const std::string& file_name);
+
+// The same, asking for the surface only once the file is decoded: a window
+// whose surface does not exist yet creates it only when a picture will be
+// shown on it.
+void OpenImageFile(const std::function<graphics::TDisplaySurface&()>& surface,
+                   std::string_view count_text, const std::string& file_name);
 
 }  // namespace grid

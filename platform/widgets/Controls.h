@@ -3,6 +3,7 @@
 // Stand-ins for the plain controls of the desktop class library: the Qt
 // widget each one is, under the name the form declares.
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -27,9 +28,21 @@ class TLabel : public QLabel {
   }
 };
 
+// Enter or Return on a focused button presses it, as Space does.
 class TButton : public QPushButton {
  public:
   using QPushButton::QPushButton;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+      event->accept();
+      click();
+      return;
+    }
+    QPushButton::keyPressEvent(event);
+  }
 };
 
 class TEdit : public QLineEdit {

@@ -6,6 +6,9 @@ TMemo::TMemo(QWidget* parent) : QPlainTextEdit(parent) {
   setLineWrapMode(QPlainTextEdit::NoWrap);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  // Tab and Shift+Tab go round the window's controls; the text picture never
+  // holds a tab.
+  setTabChangesFocus(true);
 }
 
 void TMemo::SetLines(const std::string& utf8_lines) {

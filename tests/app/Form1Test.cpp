@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 #include <typeinfo>
+#include <vector>
 
 #include "ModalDriver.h"
 #include "app/Unit1.h"
@@ -135,6 +136,77 @@ TEST_F(Form1Test, LayoutAsBuilt) {
     while (next->focusPolicy() == Qt::NoFocus) next = next->nextInFocusChain();
     EXPECT_EQ(next, expected[i + 1]) << "after " << expected[i]->objectName().toStdString();
   }
+}
+
+TEST_F(Form1Test, TabGoesRoundTheControlsFromEachOne) {
+  form_->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+  const std::vector<QWidget*> order = {form_->Button1, form_->Memo1, form_->Edit1, form_->Button2};
+  for (std::size_t n = 0; n < order.size(); ++n) {
+    QWidget* next = order[(n + 1) % order.size()];
+    QWidget* previous = order[(n + order.size() - 1) % order.size()];
+    order[n]->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(order[n], Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), next) << "Tab from control " << n;
+    order[n]->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(order[n], Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), previous) << "Shift+Tab from control " << n;
+  }
+  EXPECT_FALSE(form_->Memo1->toPlainText().contains('\t'));
+}
+
+TEST_F(Form1Test, EnterPressesTheFocusedButton) {
+  for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+    ModalDriver<QFileDialog> cancel([](QFileDialog* dialog) { dialog->reject(); });
+    form_->Button1->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(form_->Button1, key);
+    EXPECT_EQ(cancel.Answered(), 1) << "key " << key;
+
+    form_->Edit1->setText("abc");
+    QString text;
+    ModalDriver<QMessageBox> box([&text](QMessageBox* message) {
+      text = message->text();
+      message->button(QMessageBox::Ok)->click();
+    });
+    form_->Button2->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(form_->Button2, key);
+    EXPECT_EQ(text, "'abc' is not a valid integer value.") << "key " << key;
+  }
+}
+
+TEST_F(Form1Test, FailingFirstCommandLeavesThePanelsFace) {
+  auto shown = [this] { return form_->Panel1->grab().toImage().pixelColor(10, 10); };
+  const QColor face = shown();
+  ASSERT_NE(face, QColor(Qt::white));
+  const std::string missing = testing::TempDir() + "no-such-picture.bmp";
+  const std::string png = TESSARIN_SAMPLES_DIR "/png/grey8.png";
+  struct Case {
+    const char* count;
+    std::string file;  // dropped, as if chosen; none: "Gen Text Code" is clicked
+  };
+  for (const Case& row :
+       {Case{"abc", ""}, Case{"0", ""}, Case{"-6", ""}, Case{"100000", ""}, Case{"-3", ""},
+        Case{"abc", kQrSample}, Case{"26", missing}, Case{"26", png}}) {
+    form_->Edit1->setText(row.count);
+    ModalDriver<QMessageBox> box(
+        [](QMessageBox* message) { message->button(QMessageBox::Ok)->click(); });
+    if (row.file.empty()) {
+      QTest::mouseClick(form_->Button2, Qt::LeftButton);
+    } else {
+      QMimeData data;
+      data.setUrls({QUrl::fromLocalFile(QString::fromStdString(row.file))});
+      QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+      QApplication::sendEvent(form_.get(), &enter);
+      QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+      QApplication::sendEvent(form_.get(), &drop);
+    }
+    EXPECT_EQ(box.Answered(), std::string(row.count) == "-3" ? 0 : 1) << row.count;
+    EXPECT_EQ(shown(), face) << "count " << row.count << ", file '" << row.file << "'";
+    EXPECT_FALSE(form_->Image1->HasCanvas());
+  }
+  form_->Edit1->setText("25");
+  QTest::mouseClick(form_->Button2, Qt::LeftButton);
+  EXPECT_EQ(shown(), QColor(Qt::white)) << "sampling ran: the blank square shows";
 }
 
 TEST_F(Form1Test, TextViewFontShowsBothCharacters) {
