@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QMessageBox>
+#include <QSettings>
 #include <new>
 #include <string>
 
@@ -20,6 +21,20 @@ int& PrepareHighDpi(int& argc) {
   return argc;
 }
 
+// The program reads and writes no settings, but Qt's file dialog keeps its
+// history in QtProject.conf. Pointing every settings file at a folder that
+// cannot exist (a path under a device file) leaves nothing to read and makes
+// every write fail quietly. (On Windows the native format is the registry,
+// which this does not cover.)
+void KeepNoSettings() {
+  const QString nowhere = QStringLiteral("/dev/null/tessarin-keeps-no-settings");
+  for (QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat}) {
+    for (QSettings::Scope scope : {QSettings::UserScope, QSettings::SystemScope}) {
+      QSettings::setPath(format, scope, nowhere);
+    }
+  }
+}
+
 }  // namespace
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(PrepareHighDpi(argc), argv) {
@@ -28,6 +43,7 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(PrepareHighDpi
   const QStringList fallbacks{"Microsoft Sans Serif", "DejaVu Sans", "Liberation Sans",
                               "WenQuanYi Micro Hei", "Noto Sans CJK SC"};
   QFont::insertSubstitutions("MS Sans Serif", fallbacks);
+  KeepNoSettings();
 }
 
 TApplication* Application() { return static_cast<TApplication*>(QCoreApplication::instance()); }

@@ -209,6 +209,24 @@ TEST_F(Form1Test, FailingFirstCommandLeavesThePanelsFace) {
   EXPECT_EQ(shown(), QColor(Qt::white)) << "sampling ran: the blank square shows";
 }
 
+// The test main gives the window tests a home folder of their own
+// (TESSARIN_TEST_HOME).
+TEST_F(Form1Test, DialogReadsAndWritesNoSettingsFile) {
+  const QString home = qEnvironmentVariable("TESSARIN_TEST_HOME");
+  if (home.isEmpty()) GTEST_SKIP() << "run through CTest, with its own home folder";
+  {
+    ModalDriver<QFileDialog> cancel([](QFileDialog* dialog) { dialog->reject(); });
+    QTest::mouseClick(form_->Button1, Qt::LeftButton);
+    ASSERT_EQ(cancel.Answered(), 1);
+  }
+  form_.reset();  // the dialog and the form are gone: anything to save is saved
+  std::vector<std::string> written;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(home.toStdString())) {
+    if (entry.is_regular_file()) written.push_back(entry.path().string());
+  }
+  EXPECT_TRUE(written.empty()) << testing::PrintToString(written);
+}
+
 TEST_F(Form1Test, TextViewFontShowsBothCharacters) {
   QFont font = form_->Memo1->font();
   QStringList families = font.families();

@@ -1,6 +1,10 @@
 // GoogleTest main for the window tests: the application object first, as the
 // program's own start-up makes it.
 #include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
 
 #include "platform/widgets/Application.h"
 
@@ -8,8 +12,24 @@ int main(int argc, char** argv) {
   // CTest sets the platform for the runs; listing the tests at build time
   // needs no display either.
   if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  // A fresh, empty home folder, so a test can see what the window writes
+  // there (it must write nothing) and no earlier run's settings are read.
+  std::string folder = (std::filesystem::temp_directory_path() / "tessarin-home-XXXXXX").string();
+  if (mkdtemp(folder.data()) == nullptr) return 2;
+  const std::string home = folder + "/home";
+  std::filesystem::create_directories(home);
+  qputenv("HOME", home.c_str());
+  qputenv("XDG_CONFIG_HOME", (home + "/.config").c_str());
+  qputenv("XDG_CACHE_HOME", (folder + "/cache").c_str());
+  qputenv("XDG_DATA_HOME", (home + "/.local/share").c_str());
+  qputenv("TESSARIN_TEST_HOME", home.c_str());
+  struct RemoveFolder {
+    std::string path;
+    ~RemoveFolder() { std::filesystem::remove_all(path); }
+  } remove_folder{folder};
   widgets::TApplication application(argc, argv);
   application.SetTitle("TESSARIN");
   testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
+  const int status = RUN_ALL_TESTS();
+  return status;
 }
