@@ -1,7 +1,9 @@
 #include "platform/widgets/Form.h"
 
 #include <QFont>
+#include <QScreen>
 #include <QVariant>
+#include <algorithm>
 #include <cstdlib>
 
 #include "platform/widgets/Controls.h"
@@ -38,7 +40,22 @@ void TForm::showEvent(QShowEvent* event) {
   fitted_ = true;
   QSize frame_extra = frameGeometry().size() - geometry().size();
   resize(design_frame_.size() - frame_extra);
-  move(design_frame_.topLeft());  // a window's position is its frame's
+  move(OnScreen(design_frame_.topLeft()));  // a window's position is its frame's
+}
+
+QPoint TForm::OnScreen(QPoint position) const {
+  // Above 96 dpi the design position is scaled with everything else and can
+  // put the window partly past the screen's edge: keep it on the available
+  // area, the top-left corner first when the window is larger than that.
+  const QScreen* where = screen();
+  if (where == nullptr) return position;
+  const QRect available = where->availableGeometry();
+  const QSize outer = frameGeometry().size();
+  const int x =
+      std::max(available.left(), std::min(position.x(), available.right() + 1 - outer.width()));
+  const int y =
+      std::max(available.top(), std::min(position.y(), available.bottom() + 1 - outer.height()));
+  return {x, y};
 }
 
 }  // namespace widgets

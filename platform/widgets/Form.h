@@ -20,6 +20,10 @@ class TForm : public QWidget {
   void showEvent(QShowEvent* event) override;
 
  private:
+  // `position` moved just enough to keep the window on its screen's
+  // available area.
+  QPoint OnScreen(QPoint position) const;
+
   QRect design_frame_;
   bool fitted_ = false;
 };

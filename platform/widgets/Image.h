@@ -8,7 +8,8 @@
 namespace widgets {
 
 // The picture area: shows its display surface unscaled from the top-left
-// corner and takes the surface's size. Until the surface is first used it
+// corner, one surface pixel on one device pixel at any scale factor, and
+// takes the surface's size. Until the surface is first used it
 // shows nothing, so its parent's face shows through.
 class TImage : public QWidget {
   Q_OBJECT
@@ -22,6 +23,10 @@ class TImage : public QWidget {
 
   // Brings the size and the view up to date after the surface changed.
   void CanvasChanged();
+
+  // The widget size, in layout units, that shows a surface of the given
+  // device size at `ratio` device pixels a unit.
+  static QSize LogicalSize(int device_width, int device_height, qreal ratio);
 
  protected:
   void paintEvent(QPaintEvent* event) override;

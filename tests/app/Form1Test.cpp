@@ -9,6 +9,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QRawFont>
+#include <QScreen>
 #include <QTest>
 #include <QUrl>
 #include <filesystem>
@@ -225,6 +226,47 @@ TEST_F(Form1Test, DialogReadsAndWritesNoSettingsFile) {
     if (entry.is_regular_file()) written.push_back(entry.path().string());
   }
   EXPECT_TRUE(written.empty()) << testing::PrintToString(written);
+}
+
+// Also run with QT_SCALE_FACTOR 1.5 and 2 (see tests/CMakeLists.txt).
+TEST_F(Form1Test, PictureIsOneToOneWithDevicePixels) {
+  form_->Edit1->setText("25");
+  QMimeData data;
+  data.setUrls({QUrl::fromLocalFile(QString::fromStdString(kQrSample))});
+  QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(form_.get(), &enter);
+  QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(form_.get(), &drop);
+  const graphics::TBitmap expected = form_->Image1->Canvas().Shown();
+  ASSERT_EQ(expected.Width(), 75);
+
+  const qreal ratio = form_->devicePixelRatioF();
+  const QImage shown = form_->Image1->grab().toImage();
+  ASSERT_GE(shown.width(), expected.Width()) << "ratio " << ratio;
+  int wrong = 0;
+  for (int y = 0; y < expected.Height(); ++y) {
+    for (int x = 0; x < expected.Width(); ++x) {
+      const graphics::TColor want = expected.Pixel(x, y);
+      wrong += shown.pixelColor(x, y) != QColor(want.red, want.green, want.blue);
+    }
+  }
+  EXPECT_EQ(wrong, 0) << "device pixels unlike the picture's, at ratio " << ratio;
+  // The window stays on the screen: inside it where it fits, else from its
+  // top-left corner.
+  const QRect available = form_->screen()->availableGeometry();
+  const QRect frame = form_->frameGeometry();
+  if (frame.width() <= available.width()) {
+    EXPECT_GE(frame.left(), available.left()) << "ratio " << ratio;
+    EXPECT_LE(frame.right(), available.right()) << "ratio " << ratio;
+  } else {
+    EXPECT_EQ(frame.left(), available.left()) << "ratio " << ratio;
+  }
+  if (frame.height() <= available.height()) {
+    EXPECT_GE(frame.top(), available.top()) << "ratio " << ratio;
+    EXPECT_LE(frame.bottom(), available.bottom()) << "ratio " << ratio;
+  } else {
+    EXPECT_EQ(frame.top(), available.top()) << "ratio " << ratio;
+  }
 }
 
 TEST_F(Form1Test, TextViewFontShowsBothCharacters) {
