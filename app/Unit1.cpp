@@ -1,7 +1,9 @@
 #include "app/Unit1.h"
 
+#include <QFutureWatcher>
 #include <QMimeData>
 #include <QUrl>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include "grid/GridArithmetic.h"
 #include "grid/GridOverlay.h"
@@ -17,6 +19,21 @@ QString DroppedFile(const QMimeData* data) {
   return url.isLocalFile() ? url.toLocalFile() : QString();
 }
 
+// Shows `line` in `label`, cut to its width with the whole line as a tooltip.
+void ShowLine(QLabel* label, const std::string& line) {
+  const QString full = QString::fromStdString(line);
+  const QString shown = label->fontMetrics().elidedText(full, Qt::ElideRight, label->width());
+  label->setText(shown);
+  label->setToolTip(shown == full ? QString() : full);
+}
+
+QString Link(const QString& action, const QString& caption) {
+  return QStringLiteral("<a href=\"%1\">%2</a>").arg(action, caption.toHtmlEscaped());
+}
+
+const QString kUseCountAction = QStringLiteral("use-count");
+const QString kWriteExactlyAction = QStringLiteral("write-exactly");
+
 }  // namespace
 
 TForm1::TForm1(QWidget* parent) : widgets::TForm(parent) {
@@ -26,6 +43,15 @@ TForm1::TForm1(QWidget* parent) : widgets::TForm(parent) {
           [this] { widgets::Application()->Route([this] { Button1Click(); }); });
   connect(Button2, &QPushButton::clicked, this,
           [this] { widgets::Application()->Route([this] { Button2Click(); }); });
+  connect(OpenActionLabel, &QLabel::linkActivated, this, [this](const QString& action) {
+    widgets::Application()->Route([this, action] { OpenActionClicked(action); });
+  });
+  verdict_pool_.setMaxThreadCount(1);
+}
+
+TForm1::~TForm1() {
+  verdict_pool_.clear();
+  verdict_pool_.waitForDone();
 }
 
 void TForm1::Button1Click() {
@@ -34,18 +60,32 @@ void TForm1::Button1Click() {
 }
 
 void TForm1::LoadChosenFile() {
+  bool replaced = false;
+  // Runs however the load ends: a grid that fails (a count of 0) still
+  // leaves the new picture shown.
+  struct AfterLoad {
+    TForm1* form;
+    const bool& replaced;
+    ~AfterLoad() {
+      if (replaced) form->PictureReplaced();
+    }
+  } after{this, replaced};
   widgets::CanvasChangeScope refresh(*Image1);
   // The surface comes into being only when a decoded picture goes onto it:
   // a bad count or file leaves the picture area as it was.
-  grid::OpenImageFile([this]() -> graphics::TDisplaySurface& { return Image1->Canvas(); },
-                      Edit1->text().toStdString(), OpenDialog1.FileName().toStdString());
+  grid::OpenImageFile(
+      [this, &replaced]() -> graphics::TDisplaySurface& {
+        replaced = true;
+        return Image1->Canvas();
+      },
+      Edit1->text().toStdString(), OpenDialog1.FileName().toStdString());
 }
 
 void TForm1::Button2Click() {
   std::string text;
+  const std::string count_text = Edit1->text().toStdString();
   {
     widgets::CanvasChangeScope refresh(*Image1);
-    const std::string count_text = Edit1->text().toStdString();
     if (Image1->HasCanvas()) {
       text = grid::GenerateTextCode(Image1->Canvas(), count_text, grid::TTextEncoding::kUtf8Lf);
     } else {
@@ -57,8 +97,90 @@ void TForm1::Button2Click() {
       if (grid::ParseCellCount(count_text) >= 1) Image1->Canvas();
     }
   }
-  Memo1->Clear();
   Memo1->SetLines(text);
+
+  // The text is shown; whether it scans follows from the background.
+  const std::int32_t count = grid::ParseCellCount(count_text);
+  auto work = JudgeConversionWork;
+  StartCheck([work, count](const graphics::TBitmap& picture) { return work(picture, count); });
+}
+
+template <typename Result>
+void TForm1::RunOffThread(std::function<Result()> work, std::function<void(const Result&)> show) {
+  auto* watcher = new QFutureWatcher<Result>(this);
+  connect(watcher, &QFutureWatcherBase::finished, this, [watcher, show] {
+    widgets::Application()->Route([&] { show(watcher->result()); });
+    watcher->deleteLater();
+  });
+  watcher->setFuture(QtConcurrent::run(&verdict_pool_, [work]() -> Result {
+    try {
+      return work();
+    } catch (...) {
+      return Result{};  // a verdict that cannot be reached says nothing
+    }
+  }));
+}
+
+void TForm1::PictureReplaced() noexcept {
+  ++picture_serial_;
+  ++text_serial_;
+  picture_verdict_ = {};
+  OpenVerdictLabel->clear();
+  OpenActionLabel->clear();
+  CheckVerdictLabel->clear();
+  try {
+    shown_picture_ = std::make_shared<const graphics::TBitmap>(Image1->Canvas().Picture());
+    const std::int32_t count = grid::ParseCellCount(Edit1->text().toStdString());
+    const std::shared_ptr<const graphics::TBitmap> picture = shown_picture_;
+    const std::uint64_t serial = picture_serial_;
+    auto work = JudgePictureWork;
+    RunOffThread<TPictureVerdict>([work, picture, count] { return work(*picture, count); },
+                                  [this, serial](const TPictureVerdict& verdict) {
+                                    if (serial == picture_serial_) ShowPictureVerdict(verdict);
+                                  });
+  } catch (...) {
+    // No copy of the picture to look at (out of memory): no verdict.
+    shown_picture_.reset();
+  }
+}
+
+void TForm1::ShowPictureVerdict(const TPictureVerdict& verdict) {
+  picture_verdict_ = verdict;
+  ShowLine(OpenVerdictLabel, verdict.line);
+  if (verdict.use_count) {
+    OpenActionLabel->setText(
+        Link(kUseCountAction, QStringLiteral("Use %1").arg(*verdict.use_count)));
+  } else if (verdict.exact_text) {
+    OpenActionLabel->setText(Link(kWriteExactlyAction, QStringLiteral("Write the code exactly")));
+  } else {
+    OpenActionLabel->clear();
+  }
+}
+
+void TForm1::OpenActionClicked(const QString& action) {
+  if (action == kUseCountAction && picture_verdict_.use_count) {
+    Edit1->setText(QString::number(*picture_verdict_.use_count));
+    LoadChosenFile();
+  } else if (action == kWriteExactlyAction && picture_verdict_.exact_text) {
+    Memo1->SetLines(*picture_verdict_.exact_text);
+    ShowLine(OpenVerdictLabel, picture_verdict_.exact_line);
+    OpenActionLabel->clear();
+    const scan::TModuleGrid modules = *picture_verdict_.exact_modules;
+    StartCheck(
+        [modules](const graphics::TBitmap& picture) { return JudgeTextPicture(picture, modules); });
+  }
+}
+
+void TForm1::StartCheck(std::function<std::string(const graphics::TBitmap&)> check) {
+  ++text_serial_;
+  CheckVerdictLabel->clear();
+  if (!shown_picture_) return;  // the blank square holds no code
+  const std::shared_ptr<const graphics::TBitmap> picture = shown_picture_;
+  const std::uint64_t serial = text_serial_;
+  RunOffThread<std::string>([check, picture] { return check(*picture); },
+                            [this, serial](const std::string& line) {
+                              if (serial == text_serial_) ShowLine(CheckVerdictLabel, line);
+                            });
 }
 
 void TForm1::dragEnterEvent(QDragEnterEvent* event) {

@@ -2,16 +2,24 @@
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QThreadPool>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
 
+#include "app/Verdicts.h"
 #include "platform/widgets/Form.h"
 #include "platform/widgets/OpenDialog.h"
 #include "ui_Unit1.h"
 
 // The main window. Its components are fields created from the layout data in
-// Unit1.ui; its behaviour is the two click handlers.
+// Unit1.ui; its behaviour is the two click handlers, and the two verdict
+// lines that follow them from background work.
 class TForm1 : public widgets::TForm, public Ui::TForm1 {
  public:
   explicit TForm1(QWidget* parent = nullptr);
+  ~TForm1() override;
 
   widgets::TOpenDialog OpenDialog1{this};
 
@@ -20,6 +28,11 @@ class TForm1 : public widgets::TForm, public Ui::TForm1 {
   // "Gen Text Code": sample the picture and write the text picture.
   void Button2Click();
 
+  // The work behind the verdict lines, run off the window's thread; a test
+  // may replace it (to slow it down, say) before using the window.
+  std::function<TPictureVerdict(const graphics::TBitmap&, int)> JudgePictureWork = JudgePicture;
+  std::function<std::string(const graphics::TBitmap&, int)> JudgeConversionWork = JudgeConversion;
+
  protected:
   // A file dropped on the window loads as if it had been chosen in the dialog.
   void dragEnterEvent(QDragEnterEvent* event) override;
@@ -27,4 +40,24 @@ class TForm1 : public widgets::TForm, public Ui::TForm1 {
 
  private:
   void LoadChosenFile();
+  // A new picture is on the surface: the old verdicts no longer apply.
+  void PictureReplaced() noexcept;
+  void StartCheck(std::function<std::string(const graphics::TBitmap&)> check);
+  void ShowPictureVerdict(const TPictureVerdict& verdict);
+  void OpenActionClicked(const QString& action);
+
+  // Runs `work` on the verdict pool and hands its result to `show` on the
+  // window's thread; a failure in `work` gives an empty result.
+  template <typename Result>
+  void RunOffThread(std::function<Result()> work, std::function<void(const Result&)> show);
+
+  // What the surface shows, for the background work to read while the
+  // window goes on.
+  std::shared_ptr<const graphics::TBitmap> shown_picture_;
+  // Bumped whenever a verdict's subject is replaced: a result that comes back
+  // for an older one is dropped.
+  std::uint64_t picture_serial_ = 0;
+  std::uint64_t text_serial_ = 0;
+  TPictureVerdict picture_verdict_;
+  QThreadPool verdict_pool_;
 };

@@ -1,37 +1,14 @@
 #include "cli/Report.h"
 
-#include <cstdio>
+#include "platform/rtl/TextEscapes.h"
 
 namespace cli {
-
-std::string EscapeControls(std::string_view text) {
-  std::string out;
-  for (char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (c == '\\') {
-      out += "\\\\";
-    } else if (c == '\n') {
-      out += "\\n";
-    } else if (c == '\r') {
-      out += "\\r";
-    } else if (c == '\t') {
-      out += "\\t";
-    } else if (byte < 0x20 || byte == 0x7F) {
-      char escape[5];
-      std::snprintf(escape, sizeof(escape), "\\x%02x", byte);
-      out += escape;
-    } else {
-      out += c;
-    }
-  }
-  return out;
-}
 
 std::string QuotedPayload(const std::vector<std::uint8_t>& payload) {
   // Appended piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict) on
   // "literal" + std::string.
   std::string quoted = "\"";
-  quoted += EscapeControls(std::string(payload.begin(), payload.end()));
+  quoted += rtl::EscapeControls(std::string(payload.begin(), payload.end()));
   quoted += '"';
   return quoted;
 }

@@ -10,11 +10,6 @@
 
 namespace cli {
 
-// `text` with control characters shown as escapes (\n, \t, \r, \x1b ...) and
-// the backslash doubled, so a message cannot move the terminal's cursor or
-// split into lines.
-std::string EscapeControls(std::string_view text);
-
 // The payload in quotes, escaped.
 std::string QuotedPayload(const std::vector<std::uint8_t>& payload);
 

@@ -17,6 +17,7 @@
 #include "platform/graphics/BmpWriter.h"
 #include "platform/rtl/Errors.h"
 #include "platform/rtl/FileAccess.h"
+#include "platform/rtl/TextEscapes.h"
 #include "scan/Detect.h"
 #include "scan/GridText.h"
 #include "scan/PictureFile.h"
@@ -117,7 +118,7 @@ Outcome Detect(const cli::Options& options) {
 }
 
 int Fail(std::string_view message) {
-  std::fprintf(stderr, "%s\n", cli::EscapeControls(rtl::WithFinalPeriod(message)).c_str());
+  std::fprintf(stderr, "%s\n", rtl::EscapeControls(rtl::WithFinalPeriod(message)).c_str());
   return kConversionFailed;
 }
 
@@ -131,7 +132,7 @@ int main(int argc, char** argv) {
   auto parsed = cli::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
   if (auto* usage = std::get_if<cli::UsageError>(&parsed)) {
     std::fprintf(stderr, "tessarin-cli: %s\nTry 'tessarin-cli --help' for more information.\n",
-                 cli::EscapeControls(usage->message).c_str());
+                 rtl::EscapeControls(usage->message).c_str());
     return kUsageError;
   }
   const cli::Options& options = std::get<cli::Options>(parsed);

@@ -1,5 +1,6 @@
 #include "scan/ScanCheck.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/rtl/MemoryBudget.h"
@@ -17,6 +18,18 @@ namespace {
 constexpr int kQuietZone = 4;
 // One fixed scale misses the odd size; these three between them did not.
 constexpr int kModulePixels[] = {4, 3, 5};
+// A grid too large for those (a count far above any code's size) is painted
+// once, as large as this: its cells are then a pixel or two, and only a code
+// spanning several cells a module can be found in it, which is what such a
+// grid can hold.
+constexpr int kLargestSide = 4096;
+
+std::vector<int> ModulePixelsFor(int size) {
+  const int side_in_modules = size + 2 * kQuietZone;
+  if (side_in_modules * 5 <= kLargestSide)
+    return {std::begin(kModulePixels), std::end(kModulePixels)};
+  return {std::max(1, kLargestSide / side_in_modules)};
+}
 
 std::vector<std::uint8_t> Paint(const TModuleGrid& modules, int module_pixels, int& side) {
   side = (modules.Size() + 2 * kQuietZone) * module_pixels;
@@ -77,7 +90,7 @@ TScanVerdict CheckScan(const TModuleGrid& modules, const TExpectedCode& expected
                          .setFormats(ZXing::BarcodeFormat::QRCode)
                          .setTryHarder(true)
                          .setTryRotate(true);
-  for (int module_pixels : kModulePixels) {
+  for (int module_pixels : ModulePixelsFor(modules.Size())) {
     int side = 0;
     const std::vector<std::uint8_t> pixels = Paint(modules, module_pixels, side);
     ZXing::Results results;

@@ -1,0 +1,85 @@
+#include "app/Verdicts.h"
+
+#include "grid/Glyphs.h"
+#include "platform/rtl/Errors.h"
+#include "platform/rtl/TextEscapes.h"
+#include "scan/Detect.h"
+#include "scan/GridText.h"
+#include "scan/Locate.h"
+#include "scan/TextCheck.h"
+
+namespace {
+
+std::string Modules(int size) {
+  return std::to_string(size) + " x " + std::to_string(size) + " modules";
+}
+
+}  // namespace
+
+std::string ShownPayload(const std::vector<std::uint8_t>& payload) {
+  std::string shown = "\"";
+  shown += rtl::EscapeControls(std::string(payload.begin(), payload.end()));
+  shown += '"';
+  return shown;
+}
+
+TPictureVerdict JudgePicture(const graphics::TBitmap& picture, int count) {
+  TPictureVerdict verdict;
+  const std::vector<scan::TFoundCode> codes = scan::LocateCodes(picture);
+  if (codes.empty()) return verdict;
+  const scan::TFoundCode& code = codes.front();
+  const std::string found = "QR code, " + Modules(code.size);
+
+  if (const std::optional<int> aligning = scan::ProvenAligningCount(picture, code)) {
+    if (*aligning == count) {
+      verdict.line = found + ": the count " + std::to_string(count) + " lines up with them.";
+    } else {
+      verdict.line = found + ": a count of " + std::to_string(*aligning) + " lines up with them.";
+      verdict.use_count = aligning;
+    }
+    return verdict;
+  }
+
+  scan::TDetection detection;
+  try {
+    detection = scan::RebuildFound(picture, code);
+  } catch (const rtl::Exception&) {
+    verdict.line = found + ", but its modules cannot be read reliably.";
+    return verdict;
+  }
+  verdict.line = found + ", not on a grid of whole cells: no count lines up.";
+  scan::TModuleGrid modules = detection.symbol.modules.WithBorder(kExactQuietZone);
+  verdict.exact_text = scan::RenderModuleGrid(
+      modules, {std::string(grid::DarkGlyph.Utf8()), std::string(grid::LightGlyph.Utf8()), "\n"});
+  verdict.exact_modules = std::move(modules);
+  verdict.exact_line = found + ", written exactly: " + std::to_string(detection.symbol.corrected) +
+                       " sampled modules corrected.";
+  return verdict;
+}
+
+std::string JudgeTextPicture(const graphics::TBitmap& picture,
+                             const scan::TModuleGrid& text_modules) {
+  const scan::TTextCheck check = scan::CheckTextPicture(picture, text_modules);
+  if (!check.code) return {};
+  switch (check.verdict.outcome) {
+    case scan::TScanOutcome::kScansAsCode:
+      return "The text picture scans as the picture's code: " +
+             ShownPayload(check.verdict.found_payload) + ".";
+    case scan::TScanOutcome::kScansAsOtherSize:
+      return "The text picture scans only as a " + std::to_string(check.verdict.found_size) +
+             "-module code drawn " + std::to_string(check.verdict.found_cells) +
+             " cells wide: check the count.";
+    case scan::TScanOutcome::kDoesNotScan:
+      break;
+  }
+  std::string line = "The text picture does not scan as the picture's code";
+  if (check.aligning_count) {
+    line += ": a count of " + std::to_string(*check.aligning_count) + " lines up with it";
+  }
+  return line + ".";
+}
+
+std::string JudgeConversion(const graphics::TBitmap& picture, int count) {
+  if (count <= 0) return {};
+  return JudgeTextPicture(picture, scan::ConvertAtCount(picture, count));
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "platform/graphics/Bitmap.h"
+#include "scan/ModuleGrid.h"
+
+// What the window says about a picture once it is opened, and about a text
+// picture once it is written. Plain C++: the window runs these off its own
+// thread and shows the lines.
+
+// The line under "Open Image File", and what it offers.
+struct TPictureVerdict {
+  std::string line;  // empty: no code, nothing to say
+  // The count whose grid lines up with the code's modules, offered as
+  // "Use N" when it is not the count in use.
+  std::optional<int> use_count;
+  // When the picture is not a whole number of modules across: the rebuilt
+  // symbol's text picture (a 2-module quiet zone), offered as "Write the
+  // code exactly", and the line to show once it is written.
+  std::optional<std::string> exact_text;
+  std::optional<scan::TModuleGrid> exact_modules;
+  std::string exact_line;
+};
+
+inline constexpr int kExactQuietZone = 2;
+
+// Looks for a code in `picture`, opened with the count `count`.
+TPictureVerdict JudgePicture(const graphics::TBitmap& picture, int count);
+
+// The line under "Gen Text Code" for `text_modules`, the text picture written
+// from `picture`: empty when the picture holds no code.
+std::string JudgeTextPicture(const graphics::TBitmap& picture,
+                             const scan::TModuleGrid& text_modules);
+
+// The same for the text picture the specified conversion of `picture` at
+// `count` gives.
+std::string JudgeConversion(const graphics::TBitmap& picture, int count);
+
+// A payload as the lines show it: in quotes, control characters escaped.
+std::string ShownPayload(const std::vector<std::uint8_t>& payload);

@@ -1,0 +1,187 @@
+// The verdict lines: what the window says about the code in a picture and
+// about the text picture it writes.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QMimeData>
+#include <QTest>
+#include <QUrl>
+#include <atomic>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "app/Unit1.h"
+#include "platform/graphics/BmpWriter.h"
+#include "platform/rtl/FileAccess.h"
+#include "scan/QrVersion.h"
+#include "tests/scan/QrencodeOracle.h"
+
+namespace {
+
+const std::string kScanSamples = TESSARIN_SAMPLES_DIR "/scan/";
+
+class VerdictTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    form_ = std::make_unique<TForm1>();
+    form_->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
+  }
+
+  // Loads `path` as a dropped file does, which is as if it had been chosen.
+  void Open(const std::string& path, const char* count) {
+    form_->Edit1->setText(count);
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QString::fromStdString(path))});
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(form_.get(), &enter);
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(form_.get(), &drop);
+  }
+
+  // Waits until `label` says something, and returns it.
+  static QString Said(QLabel* label) {
+    if (!QTest::qWaitFor([label] { return !label->text().isEmpty(); }, 10000)) return {};
+    return label->toolTip().isEmpty() ? label->text() : label->toolTip();
+  }
+
+  void Generate() { QTest::mouseClick(form_->Button2, Qt::LeftButton); }
+
+  std::unique_ptr<TForm1> form_;
+};
+
+TEST_F(VerdictTest, BorderedPictureOffersTheCountThatLinesUp) {
+  // 25 modules and 3 quiet ones each side, 5 px each: 31 cells line up.
+  Open(kScanSamples + "quiet-zone.bmp", "26");
+  EXPECT_EQ(Said(form_->OpenVerdictLabel),
+            "QR code, 25 x 25 modules: a count of 31 lines up with them.");
+  EXPECT_TRUE(form_->OpenActionLabel->text().contains(">Use 31<"));
+  EXPECT_EQ(form_->OpenVerdictLabel->textFormat(), Qt::PlainText);
+
+  Generate();
+  EXPECT_EQ(Said(form_->CheckVerdictLabel),
+            "The text picture does not scan as the picture's code: a count of 31 lines up with "
+            "it.");
+
+  emit form_->OpenActionLabel->linkActivated("use-count");
+  EXPECT_EQ(form_->Edit1->text(), "31");
+  EXPECT_EQ(Said(form_->OpenVerdictLabel),
+            "QR code, 25 x 25 modules: the count 31 lines up with them.");
+  EXPECT_TRUE(form_->OpenActionLabel->text().isEmpty());
+  Generate();
+  EXPECT_EQ(Said(form_->CheckVerdictLabel),
+            "The text picture scans as the picture's code: \"quiet zone sample\".");
+  EXPECT_EQ(form_->Memo1->toPlainText().count('\n'), 31);
+}
+
+// The true matrix from qrencode and ImageMagick, as a text picture inside a
+// light border.
+QString TrueText(const std::string& pbm, int border) {
+  std::ifstream in(pbm);
+  std::string magic;
+  int size = 0, height = 0;
+  in >> magic >> size >> height;
+  std::vector<int> bits(static_cast<std::size_t>(size * size));
+  for (int& bit : bits) in >> bit;
+  QString text;
+  for (int y = -border; y < size + border; ++y) {
+    for (int x = -border; x < size + border; ++x) {
+      const bool inside = x >= 0 && y >= 0 && x < size && y < size;
+      text += inside && bits[static_cast<std::size_t>(y * size + x)] == 1 ? QChar(0x570B)
+                                                                          : QChar(0x4E00);
+    }
+    text += '\n';
+  }
+  return text;
+}
+
+TEST_F(VerdictTest, PictureOffTheGridIsWrittenExactly) {
+  Open(kScanSamples + "non-integer.bmp", "26");  // 3.65 px modules
+  EXPECT_EQ(Said(form_->OpenVerdictLabel),
+            "QR code, 25 x 25 modules, not on a grid of whole cells: no count lines up.");
+  EXPECT_TRUE(form_->OpenActionLabel->text().contains(">Write the code exactly<"));
+
+  emit form_->OpenActionLabel->linkActivated("write-exactly");
+  EXPECT_EQ(form_->Memo1->toPlainText(), TrueText(kScanSamples + "non-integer.bmp.pbm", 2));
+  EXPECT_TRUE(
+      form_->OpenVerdictLabel->text().startsWith("QR code, 25 x 25 modules, written exactly: "));
+  EXPECT_EQ(Said(form_->CheckVerdictLabel),
+            "The text picture scans as the picture's code: \"written exactly\".");
+}
+
+// A BMP file of `payload`'s code, 4 px a module inside 2 quiet modules.
+std::string WriteCodePicture(const std::string& payload, const std::string& name) {
+  const scan::TModuleGrid modules =
+      scan::testing::EncodeWithQrencode(payload, 2, scan::TEcLevel::kM);
+  const std::string path = testing::TempDir() + name;
+  rtl::WriteFileBytes(path, graphics::EncodeBmp(scan::testing::Paint(modules, 4, 2)));
+  return path;
+}
+
+TEST_F(VerdictTest, PayloadIsShownAsPlainTextWithControlsEscaped) {
+  Open(WriteCodePicture("<b>x</b>\n\x1b[2J", "markup.bmp"), "29");  // 25 + 2 x 2 cells
+  Generate();
+  EXPECT_EQ(Said(form_->CheckVerdictLabel),
+            "The text picture scans as the picture's code: \"<b>x</b>\\n\\x1b[2J\".");
+  EXPECT_EQ(form_->CheckVerdictLabel->textFormat(), Qt::PlainText);
+}
+
+TEST_F(VerdictTest, LongPayloadIsElidedWithTheWholeTextAsTooltip) {
+  const std::string payload(24, 'w');  // as many as version 2-M holds, and wide
+  Open(WriteCodePicture(payload, "long.bmp"), "29");
+  Generate();
+  const QString said = Said(form_->CheckVerdictLabel);
+  EXPECT_TRUE(said.endsWith(QString::fromStdString("\"" + payload + "\".")));
+  EXPECT_TRUE(form_->CheckVerdictLabel->text().endsWith(QChar(0x2026)));  // the ellipsis
+  EXPECT_LE(
+      form_->CheckVerdictLabel->fontMetrics().horizontalAdvance(form_->CheckVerdictLabel->text()),
+      form_->CheckVerdictLabel->width());
+}
+
+TEST_F(VerdictTest, NoCodeSaysNothing) {
+  graphics::TBitmap blank(60, 60);
+  const std::string path = testing::TempDir() + "blank.bmp";
+  rtl::WriteFileBytes(path, graphics::EncodeBmp(blank));
+  Open(path, "26");
+  Generate();
+  QTest::qWait(300);
+  EXPECT_TRUE(form_->OpenVerdictLabel->text().isEmpty());
+  EXPECT_TRUE(form_->CheckVerdictLabel->text().isEmpty());
+  EXPECT_TRUE(form_->OpenActionLabel->text().isEmpty());
+}
+
+TEST_F(VerdictTest, SlowVerdictOfAReplacedPictureIsNeverShown) {
+  // Each picture's verdict waits until the test lets it finish.
+  std::atomic<int> started{0}, released{0}, judged{0};
+  auto judge = form_->JudgePictureWork;
+  form_->JudgePictureWork = [&, judge](const graphics::TBitmap& picture, int count) {
+    const int index = started++;
+    while (released <= index) QThread::msleep(1);
+    TPictureVerdict verdict = judge(picture, count);
+    ++judged;
+    return verdict;
+  };
+  Open(kScanSamples + "quiet-zone.bmp", "26");                        // has a code: would say so
+  Open(TESSARIN_SAMPLES_DIR "/../../samples/tessarin-qr.bmp", "26");  // another code
+
+  released = 1;  // the first picture's verdict comes back after it was replaced
+  ASSERT_TRUE(QTest::qWaitFor([&] { return judged == 1; }, 10000));
+  QTest::qWait(100);
+  EXPECT_TRUE(form_->OpenVerdictLabel->text().isEmpty())
+      << form_->OpenVerdictLabel->text().toStdString();
+
+  released = 2;
+  EXPECT_EQ(Said(form_->OpenVerdictLabel),
+            "QR code, 21 x 21 modules: a count of 25 lines up with them.");
+}
+
+TEST_F(VerdictTest, DoubledCountScansOnlyAsAnotherSize) {
+  Open(TESSARIN_SAMPLES_DIR "/../../samples/tessarin-qr.bmp", "50");
+  Generate();
+  EXPECT_EQ(Said(form_->CheckVerdictLabel),
+            "The text picture scans only as a 21-module code drawn 42 cells wide: check the "
+            "count.");
+}
+
+}  // namespace
