@@ -100,6 +100,7 @@ void TForm1::Button2Click() {
   Memo1->SetLines(text);
 
   // The text is shown; whether it scans follows from the background.
+  if (!JudgeConversionWork) return;
   const std::int32_t count = grid::ParseCellCount(count_text);
   auto work = JudgeConversionWork;
   StartCheck([work, count](const graphics::TBitmap& picture) { return work(picture, count); });

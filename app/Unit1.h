@@ -29,7 +29,8 @@ class TForm1 : public widgets::TForm, public Ui::TForm1 {
   void Button2Click();
 
   // The work behind the verdict lines, run off the window's thread; a test
-  // may replace it (to slow it down, say) before using the window.
+  // may replace it (to slow it down, say) before using the window, and an
+  // empty JudgeConversionWork writes the text with no check after it.
   std::function<TPictureVerdict(const graphics::TBitmap&, int)> JudgePictureWork = JudgePicture;
   std::function<std::string(const graphics::TBitmap&, int)> JudgeConversionWork = JudgeConversion;
 

@@ -44,16 +44,16 @@ TPictureVerdict JudgePicture(const graphics::TBitmap& picture, int count) {
   try {
     detection = scan::RebuildFound(picture, code);
   } catch (const rtl::Exception&) {
-    verdict.line = found + ", but its modules cannot be read reliably.";
+    verdict.line = found + ": too damaged to write exactly.";
     return verdict;
   }
-  verdict.line = found + ", not on a grid of whole cells: no count lines up.";
+  verdict.line = found + ": no count lines up with them.";
   scan::TModuleGrid modules = detection.symbol.modules.WithBorder(kExactQuietZone);
   verdict.exact_text = scan::RenderModuleGrid(
       modules, {std::string(grid::DarkGlyph.Utf8()), std::string(grid::LightGlyph.Utf8()), "\n"});
   verdict.exact_modules = std::move(modules);
-  verdict.exact_line = found + ", written exactly: " + std::to_string(detection.symbol.corrected) +
-                       " sampled modules corrected.";
+  verdict.exact_line = "Written exactly: " + std::to_string(detection.symbol.corrected) + " of " +
+                       std::to_string(code.size * code.size) + " sampled modules corrected.";
   return verdict;
 }
 
@@ -67,14 +67,14 @@ std::string JudgeTextPicture(const graphics::TBitmap& picture,
              ShownPayload(check.verdict.found_payload) + ".";
     case scan::TScanOutcome::kScansAsOtherSize:
       return "The text picture scans only as a " + std::to_string(check.verdict.found_size) +
-             "-module code drawn " + std::to_string(check.verdict.found_cells) +
+             "-module code " + std::to_string(check.verdict.found_cells) +
              " cells wide: check the count.";
     case scan::TScanOutcome::kDoesNotScan:
       break;
   }
   std::string line = "The text picture does not scan as the picture's code";
   if (check.aligning_count) {
-    line += ": a count of " + std::to_string(*check.aligning_count) + " lines up with it";
+    line += "; a count of " + std::to_string(*check.aligning_count) + " lines up";
   }
   return line + ".";
 }

@@ -2,7 +2,6 @@
 // Run: build/bench/scan_bench --benchmark_repetitions=10
 //      --benchmark_report_aggregates_only=true
 #include <benchmark/benchmark.h>
-
 #include <qrencode.h>
 
 #include <string>

@@ -32,8 +32,8 @@ Truth Encode(std::mt19937& random) {
   Truth truth;
   const int size = length(random);
   for (int i = 0; i < size; ++i) truth.payload += static_cast<char>(byte(random));
-  QRcode* code = QRcode_encodeString8bit(truth.payload.c_str(), 0,
-                                         static_cast<QRecLevel>(level(random)));
+  QRcode* code =
+      QRcode_encodeString8bit(truth.payload.c_str(), 0, static_cast<QRecLevel>(level(random)));
   truth.modules = scan::TModuleGrid(code->width);
   for (int y = 0; y < code->width; ++y) {
     for (int x = 0; x < code->width; ++x) {
@@ -150,6 +150,6 @@ int main(int argc, char** argv) {
     total.pictures += t.pictures, total.found += t.found, total.size_right += t.size_right;
     total.sample_exact += t.sample_exact, total.rebuild_exact += t.rebuild_exact;
   }
-  std::printf("| all | %d | %d | %d | %d | %d |\n", total.pictures, total.found,
-              total.size_right, total.sample_exact, total.rebuild_exact);
+  std::printf("| all | %d | %d | %d | %d | %d |\n", total.pictures, total.found, total.size_right,
+              total.sample_exact, total.rebuild_exact);
 }

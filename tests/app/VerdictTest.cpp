@@ -46,6 +46,13 @@ class VerdictTest : public testing::Test {
     return label->toolTip().isEmpty() ? label->text() : label->toolTip();
   }
 
+  // The same, for a line that must fit its place whole.
+  static QString SaidInFull(QLabel* label) {
+    const QString said = Said(label);
+    EXPECT_TRUE(label->toolTip().isEmpty()) << "cut short: " << label->text().toStdString();
+    return said;
+  }
+
   void Generate() { QTest::mouseClick(form_->Button2, Qt::LeftButton); }
 
   std::unique_ptr<TForm1> form_;
@@ -54,23 +61,22 @@ class VerdictTest : public testing::Test {
 TEST_F(VerdictTest, BorderedPictureOffersTheCountThatLinesUp) {
   // 25 modules and 3 quiet ones each side, 5 px each: 31 cells line up.
   Open(kScanSamples + "quiet-zone.bmp", "26");
-  EXPECT_EQ(Said(form_->OpenVerdictLabel),
+  EXPECT_EQ(SaidInFull(form_->OpenVerdictLabel),
             "QR code, 25 x 25 modules: a count of 31 lines up with them.");
   EXPECT_TRUE(form_->OpenActionLabel->text().contains(">Use 31<"));
   EXPECT_EQ(form_->OpenVerdictLabel->textFormat(), Qt::PlainText);
 
   Generate();
-  EXPECT_EQ(Said(form_->CheckVerdictLabel),
-            "The text picture does not scan as the picture's code: a count of 31 lines up with "
-            "it.");
+  EXPECT_EQ(SaidInFull(form_->CheckVerdictLabel),
+            "The text picture does not scan as the picture's code; a count of 31 lines up.");
 
   emit form_->OpenActionLabel->linkActivated("use-count");
   EXPECT_EQ(form_->Edit1->text(), "31");
-  EXPECT_EQ(Said(form_->OpenVerdictLabel),
+  EXPECT_EQ(SaidInFull(form_->OpenVerdictLabel),
             "QR code, 25 x 25 modules: the count 31 lines up with them.");
   EXPECT_TRUE(form_->OpenActionLabel->text().isEmpty());
   Generate();
-  EXPECT_EQ(Said(form_->CheckVerdictLabel),
+  EXPECT_EQ(SaidInFull(form_->CheckVerdictLabel),
             "The text picture scans as the picture's code: \"quiet zone sample\".");
   EXPECT_EQ(form_->Memo1->toPlainText().count('\n'), 31);
 }
@@ -98,15 +104,15 @@ QString TrueText(const std::string& pbm, int border) {
 
 TEST_F(VerdictTest, PictureOffTheGridIsWrittenExactly) {
   Open(kScanSamples + "non-integer.bmp", "26");  // 3.65 px modules
-  EXPECT_EQ(Said(form_->OpenVerdictLabel),
-            "QR code, 25 x 25 modules, not on a grid of whole cells: no count lines up.");
+  EXPECT_EQ(SaidInFull(form_->OpenVerdictLabel),
+            "QR code, 25 x 25 modules: no count lines up with them.");
   EXPECT_TRUE(form_->OpenActionLabel->text().contains(">Write the code exactly<"));
 
   emit form_->OpenActionLabel->linkActivated("write-exactly");
   EXPECT_EQ(form_->Memo1->toPlainText(), TrueText(kScanSamples + "non-integer.bmp.pbm", 2));
-  EXPECT_TRUE(
-      form_->OpenVerdictLabel->text().startsWith("QR code, 25 x 25 modules, written exactly: "));
-  EXPECT_EQ(Said(form_->CheckVerdictLabel),
+  EXPECT_EQ(form_->OpenVerdictLabel->text(),
+            "Written exactly: 0 of 625 sampled modules corrected.");
+  EXPECT_EQ(SaidInFull(form_->CheckVerdictLabel),
             "The text picture scans as the picture's code: \"written exactly\".");
 }
 
@@ -179,9 +185,8 @@ TEST_F(VerdictTest, SlowVerdictOfAReplacedPictureIsNeverShown) {
 TEST_F(VerdictTest, DoubledCountScansOnlyAsAnotherSize) {
   Open(TESSARIN_SAMPLES_DIR "/../../samples/tessarin-qr.bmp", "50");
   Generate();
-  EXPECT_EQ(Said(form_->CheckVerdictLabel),
-            "The text picture scans only as a 21-module code drawn 42 cells wide: check the "
-            "count.");
+  EXPECT_EQ(SaidInFull(form_->CheckVerdictLabel),
+            "The text picture scans only as a 21-module code 42 cells wide: check the count.");
 }
 
 }  // namespace

@@ -1,0 +1,82 @@
+// The time from "Gen Text Code" to the text shown (the handler and the
+// repaint it asks for), with the scan check started after it and without,
+// for a version 40 code (N = 177) at 10 px a module, in the real window on
+// Qt's offscreen platform.
+// Run: build-bench/bench/gen_text_window_bench --benchmark_repetitions=10
+//      --benchmark_report_aggregates_only=true
+#include <benchmark/benchmark.h>
+#include <qrencode.h>
+
+#include <QApplication>
+#include <QMimeData>
+#include <QUrl>
+#include <filesystem>
+#include <memory>
+
+#include "app/Unit1.h"
+#include "platform/graphics/BmpWriter.h"
+#include "platform/rtl/FileAccess.h"
+#include "platform/widgets/Application.h"
+
+namespace {
+
+std::string WriteVersion40Picture() {
+  QRcode* code = QRcode_encodeString8bit("gen text window benchmark", 40, QR_ECLEVEL_M);
+  const int pixels = 10;
+  graphics::TBitmap picture(code->width * pixels, code->width * pixels);
+  for (int y = 0; y < picture.Height(); ++y) {
+    for (int x = 0; x < picture.Width(); ++x) {
+      if (code->data[(y / pixels) * code->width + x / pixels] & 1) {
+        picture.SetPixel(x, y, graphics::clBlack);
+      }
+    }
+  }
+  QRcode_free(code);
+  const std::string path =
+      (std::filesystem::temp_directory_path() / "tessarin-gen-bench.bmp").string();
+  rtl::WriteFileBytes(path, graphics::EncodeBmp(picture));
+  return path;
+}
+
+std::unique_ptr<TForm1> OpenWindow(const std::string& path, bool with_check) {
+  auto form = std::make_unique<TForm1>();
+  if (!with_check) form->JudgeConversionWork = nullptr;
+  form->show();
+  form->Edit1->setText("177");
+  QMimeData data;
+  data.setUrls({QUrl::fromLocalFile(QString::fromStdString(path))});
+  QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(form.get(), &enter);
+  QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(form.get(), &drop);
+  QApplication::processEvents();
+  return form;
+}
+
+void GenTextCode(benchmark::State& state) {
+  static const std::string path = WriteVersion40Picture();
+  const bool with_check = state.range(0) != 0;
+  std::unique_ptr<TForm1> form = OpenWindow(path, with_check);
+  for (auto _ : state) {
+    form->Button2Click();
+    QApplication::processEvents();  // the repaint of the text view
+    state.PauseTiming();
+    // Let the check finish outside the timing, so runs do not pile up.
+    while (with_check && form->CheckVerdictLabel->text().isEmpty()) {
+      QApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(GenTextCode)->Arg(0)->Arg(1)->ArgNames({"with_check"})->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  widgets::TApplication application(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
