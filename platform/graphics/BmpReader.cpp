@@ -165,17 +165,23 @@ Header ReadHeader(const ByteReader& in) {
     header.masks = {0xFF0000, 0x00FF00, 0x0000FF};
   }
 
+  std::uint64_t tables_end = palette_at;  // past the headers, masks and palette
   if (header.bits <= 8) {
     std::uint32_t full = 1u << header.bits;
     std::uint32_t count = colours_used == 0 || colours_used > full ? full : colours_used;
-    if (palette_at + std::uint64_t{count} * palette_entry > in.Size()) Invalid();
+    tables_end = palette_at + std::uint64_t{count} * palette_entry;
+    if (tables_end > in.Size()) Invalid();
     header.palette.reserve(count);
     for (std::uint32_t n = 0; n < count; ++n) {
       std::uint64_t at = palette_at + std::uint64_t{n} * palette_entry;
       header.palette.push_back({in.U8(at + 2), in.U8(at + 1), in.U8(at)});
     }
   }
-  if (header.pixel_offset >= in.Size()) Invalid();
+  // An offset of 0 means "right after the tables", as other readers take
+  // it; any other offset into the headers or the tables would decode them as
+  // pixels.
+  if (header.pixel_offset == 0) header.pixel_offset = tables_end;
+  if (header.pixel_offset < tables_end || header.pixel_offset >= in.Size()) Invalid();
   return header;
 }
 

@@ -251,6 +251,27 @@ TEST(DecodeBmp, MalformedFilesAreInvalid) {
   }
 }
 
+TEST(DecodeBmp, PixelOffsetOfZeroMeansRightAfterThePalette) {
+  // A 1-bit file: 14 + 40 bytes of headers, then 2 palette entries, pixels at 62.
+  Bytes file = ReadSample("im-1.bmp");
+  const TBitmap original = graphics::DecodeBmp(file);
+  PutU32(file, 10, 0);
+  const TBitmap zero = graphics::DecodeBmp(file);
+  ASSERT_EQ(zero.Width(), original.Width());
+  for (int y = 0; y < original.Height(); ++y) {
+    for (int x = 0; x < original.Width(); ++x) {
+      ASSERT_EQ(zero.Pixel(x, y), original.Pixel(x, y)) << x << ", " << y;
+    }
+  }
+  // Any other offset into the headers or the palette would read them as pixels.
+  for (std::uint32_t offset : {1u, 10u, 14u, 53u, 54u, 58u, 61u}) {
+    PutU32(file, 10, offset);
+    EXPECT_THROW(graphics::DecodeBmp(file), rtl::EInvalidGraphic) << "offset " << offset;
+  }
+  PutU32(file, 10, 62);
+  EXPECT_NO_THROW(graphics::DecodeBmp(file));
+}
+
 TEST(DecodeBmp, NonContiguousBitFieldMaskIsInvalid) {
   Bytes b = ReadSample("hand-40-bitfields-565.bmp");
   PutU32(b, 54, 0xF00F);  // red
