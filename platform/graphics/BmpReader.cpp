@@ -237,33 +237,39 @@ void DecodeUncompressed(const ByteReader& in, const Header& header, TBitmap& pic
 
 // RLE8 and RLE4: runs and absolute stretches of palette indices, with escapes
 // for end of line, end of bitmap and a delta jump. Rows count from the bottom
-// unless the picture is stored top-down.
-void DecodeRunLength(const ByteReader& in, const Header& header, TBitmap& picture) {
+// unless the picture is stored top-down. Checks the whole stream as it goes
+// and hands each pixel inside the picture to `put(x, y, colour)`; with a
+// `put` that does nothing it checks a stream in time bounded by its length,
+// before any raster is made for it.
+template <typename Put>
+void WalkRunLength(const ByteReader& in, const Header& header, Put&& put) {
   const bool four_bit = header.compression == kRle4;
+  const std::int64_t width = header.width;
+  const std::int64_t height = header.height;
   std::int64_t x = 0, row = 0;
   std::uint64_t at = header.pixel_offset;
 
-  auto put = [&](unsigned index) {
+  auto pixel = [&](unsigned index) {
     TColor color = PaletteColor(header, index);
-    if (row >= picture.Height()) Invalid();  // runs past the picture
+    if (row >= height) Invalid();  // runs past the picture
     // Writers encode a row's padding too: pixels right of the picture are
     // dropped, as other readers drop them.
-    if (x >= picture.Width()) return;
-    std::int64_t y = header.top_down ? row : picture.Height() - 1 - row;
-    picture.SetPixel(static_cast<std::int32_t>(x), static_cast<std::int32_t>(y), color);
+    if (x >= width) return;
+    std::int64_t y = header.top_down ? row : height - 1 - row;
+    put(static_cast<std::int32_t>(x), static_cast<std::int32_t>(y), color);
     ++x;
   };
 
   while (true) {
     if (at >= in.Size()) {
-      if (row >= picture.Height()) return;  // every row ended; the end marker is missing
+      if (row >= height) return;  // every row ended; the end marker is missing
       Invalid();
     }
     unsigned count = in.U8(at), value = in.U8(at + 1);
     at += 2;
     if (count > 0) {  // a run of `count` pixels
       for (unsigned n = 0; n < count; ++n) {
-        put(four_bit ? (n % 2 == 0 ? value >> 4 : value & 0xF) : value);
+        pixel(four_bit ? (n % 2 == 0 ? value >> 4 : value & 0xF) : value);
       }
       continue;
     }
@@ -284,7 +290,7 @@ void DecodeRunLength(const ByteReader& in, const Header& header, TBitmap& pictur
         if (at + bytes > in.Size()) Invalid();
         for (unsigned n = 0; n < value; ++n) {
           unsigned byte = in.U8(at + (four_bit ? n / 2 : n));
-          put(four_bit ? (n % 2 == 0 ? byte >> 4 : byte & 0xF) : byte);
+          pixel(four_bit ? (n % 2 == 0 ? byte >> 4 : byte & 0xF) : byte);
         }
         at += (bytes + 1) / 2 * 2;
       }
@@ -321,12 +327,17 @@ TBitmap DecodeBmp(std::span<const std::uint8_t> bytes, std::uint64_t budget) {
       Invalid();
     }
   }
+  // A small stream can claim a huge picture: it is checked whole before a
+  // raster is made for it, so an invalid one costs no more than its length.
+  if (run_length) WalkRunLength(in, header, [](std::int32_t, std::int32_t, TColor) {});
   rtl::RequireWithinBudget(TBitmap::RasterBytes(header.width, header.height), budget);
 
   TBitmap picture(static_cast<std::int32_t>(header.width), static_cast<std::int32_t>(header.height),
                   clWhite);
   if (run_length) {
-    DecodeRunLength(in, header, picture);
+    WalkRunLength(in, header, [&picture](std::int32_t x, std::int32_t y, TColor color) {
+      picture.SetPixel(x, y, color);
+    });
   } else {
     DecodeUncompressed(in, header, picture);
   }

@@ -272,6 +272,24 @@ TEST(DecodeBmp, PixelOffsetOfZeroMeansRightAfterThePalette) {
   EXPECT_NO_THROW(graphics::DecodeBmp(file));
 }
 
+TEST(DecodeBmp, InvalidRunLengthStreamIsRefusedBeforeItsRasterIsMade) {
+  // A few bytes claiming 20000 x 20000 pixels, the last run's index past the
+  // palette: refused as invalid, not first allocated (or refused by the budget).
+  for (std::uint32_t compression : {1u, 2u}) {
+    Bytes file = PaletteFile(compression, {2, 1, 0, 0, 2, 7, 0, 1});  // a run, EOL, bad index
+    PutU32(file, 18, 20000);
+    PutU32(file, 22, 20000);
+    if (compression == 2) PutU16(file, 28, 4);
+    EXPECT_THROW(graphics::DecodeBmp(file, 1u << 20), rtl::EInvalidGraphic)
+        << "compression " << compression;
+  }
+  // A valid stream still answers to the budget.
+  Bytes valid = PaletteFile(1, {2, 1, 0, 1});  // a run, then the end of the bitmap
+  PutU32(valid, 18, 20000);
+  PutU32(valid, 22, 20000);
+  EXPECT_THROW(graphics::DecodeBmp(valid, 1u << 20), rtl::EOutOfMemory);
+}
+
 TEST(DecodeBmp, NonContiguousBitFieldMaskIsInvalid) {
   Bytes b = ReadSample("hand-40-bitfields-565.bmp");
   PutU32(b, 54, 0xF00F);  // red
