@@ -44,7 +44,8 @@ constexpr OptionEntry kOptions[] = {
     {0, "encoding", true, OptionId::kEncoding, "NAME",
      "utf-8 (default; LF line ends) or cp936 (two bytes a character, CR LF)"},
     {0, "overlay", true, OptionId::kOverlay, "FILE.bmp",
-     "also write the picture with its red grid, as shown, to FILE.bmp"},
+     "also write the picture with its red grid, as shown, to FILE.bmp (a\n"
+     "                            file, not -; never the input picture itself)"},
     {0, "check", false, OptionId::kCheck, "",
      "then say on stderr whether the text picture scans as the picture's code;\n"
      "                            exit 3 when it does not"},
@@ -140,6 +141,9 @@ std::optional<UsageError> Apply(const OptionEntry& option, const std::string& va
       }
       break;
     case OptionId::kOverlay:
+      // The text goes to standard output; a second stream there would mix
+      // with it, and a file named "-" is never what was meant.
+      if (value == "-") return UsageError{"--overlay needs a file name, not '-'"};
       options.overlay_file = value;
       break;
     case OptionId::kDetect:

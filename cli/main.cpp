@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <new>
 #include <string>
 #include <variant>
@@ -89,6 +90,8 @@ Outcome Convert(const cli::Options& options) {
   outcome.text = custom_glyphs
                      ? scan::RenderModuleGrid(*modules, GlyphsFor(options))
                      : grid::GenerateTextCode(surface, options.count_text, options.encoding);
+  // Only once the conversion has succeeded: a failing one leaves any old
+  // file of that name as it was.
   if (options.overlay_file) {
     rtl::WriteFileBytes(*options.overlay_file, graphics::EncodeBmp(surface.Shown()));
   }
@@ -117,6 +120,18 @@ Outcome Detect(const cli::Options& options) {
   return outcome;
 }
 
+int UsageFailure(const std::string& message) {
+  std::fprintf(stderr, "tessarin-cli: %s\nTry 'tessarin-cli --help' for more information.\n",
+               rtl::EscapeControls(message).c_str());
+  return kUsageError;
+}
+
+// Whether two names lead to one file (links and other spellings included).
+bool IsSameFile(const std::string& a, const std::string& b) {
+  std::error_code error;
+  return std::filesystem::equivalent(a, b, error) && !error;
+}
+
 int Fail(std::string_view message) {
   std::fprintf(stderr, "%s\n", rtl::EscapeControls(rtl::WithFinalPeriod(message)).c_str());
   return kConversionFailed;
@@ -130,14 +145,19 @@ int main(int argc, char** argv) {
   _setmode(_fileno(stdout), _O_BINARY);
 #endif
   auto parsed = cli::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
-  if (auto* usage = std::get_if<cli::UsageError>(&parsed)) {
-    std::fprintf(stderr, "tessarin-cli: %s\nTry 'tessarin-cli --help' for more information.\n",
-                 rtl::EscapeControls(usage->message).c_str());
-    return kUsageError;
-  }
+  if (auto* usage = std::get_if<cli::UsageError>(&parsed)) return UsageFailure(usage->message);
   const cli::Options& options = std::get<cli::Options>(parsed);
-  if (options.show_help) return WriteAll(stdout, cli::HelpText()) ? 0 : kConversionFailed;
-  if (options.show_version) return WriteAll(stdout, cli::VersionText()) ? 0 : kConversionFailed;
+  if (options.show_help || options.show_version) {
+    if (WriteAll(stdout, options.show_help ? cli::HelpText() : cli::VersionText())) return 0;
+    std::fprintf(stderr, "tessarin-cli: cannot write the %s: %s\n",
+                 options.show_help ? "help" : "version", std::strerror(errno));
+    return kConversionFailed;
+  }
+  if (options.overlay_file && options.input_file != "-" &&
+      IsSameFile(*options.overlay_file, options.input_file)) {
+    return UsageFailure("--overlay names the input picture itself ('" + *options.overlay_file +
+                        "'); choose another file for the gridded copy");
+  }
 
   Outcome outcome;
   try {

@@ -23,6 +23,24 @@ constexpr const char* kNotRegularFile = "Not a regular file";
 
 std::string SystemReason(int error) { return std::generic_category().message(error); }
 
+// Removes a file on every way out, unless kept.
+class TemporaryFile {
+ public:
+  explicit TemporaryFile(std::string path) : path_(std::move(path)) {}
+  ~TemporaryFile() {
+    if (!path_.empty()) {
+      std::error_code ignored;
+      std::filesystem::remove(path_, ignored);
+    }
+  }
+  TemporaryFile(const TemporaryFile&) = delete;
+  TemporaryFile& operator=(const TemporaryFile&) = delete;
+  void Keep() { path_.clear(); }
+
+ private:
+  std::string path_;
+};
+
 #if !defined(_WIN32)
 // Closes the descriptor on every way out.
 class FileDescriptor {
@@ -34,6 +52,11 @@ class FileDescriptor {
   FileDescriptor(const FileDescriptor&) = delete;
   FileDescriptor& operator=(const FileDescriptor&) = delete;
   int get() const { return fd_; }
+  int release() {
+    int fd = fd_;
+    fd_ = -1;
+    return fd;
+  }
 
  private:
   int fd_;
@@ -108,9 +131,19 @@ std::vector<std::uint8_t> ReadRegularFile(const std::string& path, std::uint64_t
 }
 
 void WriteFileBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-  FileDescriptor fd(
-      ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666));
+  // Written beside the target under a temporary name, then renamed over it:
+  // a failed or interrupted write never leaves a truncated file in its place.
+  const std::filesystem::path target(path);
+  std::string temporary =
+      (target.parent_path() / ("." + target.filename().string() + ".tmp-XXXXXX")).string();
+  FileDescriptor fd(::mkostemp(temporary.data(), O_CLOEXEC));
   if (fd.get() < 0) throw EFCreateError(AbsolutePath(path), SystemReason(errno));
+  TemporaryFile remove_on_failure(temporary);
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  if (::fchmod(fd.get(), 0666 & ~mask) != 0) {
+    throw EFCreateError(AbsolutePath(path), SystemReason(errno));
+  }
   std::size_t done = 0;
   while (done < bytes.size()) {
     ssize_t wrote = ::write(fd.get(), bytes.data() + done, bytes.size() - done);
@@ -118,6 +151,12 @@ void WriteFileBytes(const std::string& path, const std::vector<std::uint8_t>& by
     if (wrote < 0) throw EFCreateError(AbsolutePath(path), SystemReason(errno));
     done += static_cast<std::size_t>(wrote);
   }
+  if (::fsync(fd.get()) != 0) throw EFCreateError(AbsolutePath(path), SystemReason(errno));
+  if (::close(fd.release()) != 0) throw EFCreateError(AbsolutePath(path), SystemReason(errno));
+  if (::rename(temporary.c_str(), path.c_str()) != 0) {
+    throw EFCreateError(AbsolutePath(path), SystemReason(errno));
+  }
+  remove_on_failure.Keep();
 }
 #else
 std::vector<std::uint8_t> ReadRegularFile(const std::string& path, std::uint64_t budget,
@@ -135,24 +174,37 @@ std::vector<std::uint8_t> ReadRegularFile(const std::string& path, std::uint64_t
   std::FILE* file = std::fopen(path.c_str(), "rb");
   if (file == nullptr) throw EFOpenError(AbsolutePath(path), SystemReason(errno));
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> closer(file, &std::fclose);
-  auto size = static_cast<std::uint64_t>(std::filesystem::file_size(path, error));
+  // A size that cannot be read is an I/O error, not a huge file.
+  const std::uintmax_t file_size = std::filesystem::file_size(path, error);
+  if (error) throw EFOpenError(AbsolutePath(path), error.message());
+  const auto size = static_cast<std::uint64_t>(file_size);
   std::uint8_t head[2] = {};
   std::size_t head_size = std::fread(head, 1, size < 2 ? static_cast<std::size_t>(size) : 2, file);
+  if (std::ferror(file)) throw EFOpenError(AbsolutePath(path), SystemReason(errno));
   if (first_bytes_check != nullptr) first_bytes_check(head, head_size);
   RequireWithinBudget(size, budget);
   std::vector<std::uint8_t> bytes(head, head + head_size);
   bytes.resize(static_cast<std::size_t>(size));
   bytes.resize(head_size + std::fread(bytes.data() + head_size, 1, bytes.size() - head_size, file));
+  if (std::ferror(file)) throw EFOpenError(AbsolutePath(path), SystemReason(errno));
   return bytes;
 }
 
 void WriteFileBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-  std::FILE* file = std::fopen(path.c_str(), "wb");
+  // Written beside the target under a temporary name, then renamed over it.
+  const std::string temporary = path + ".tessarin-tmp";
+  std::FILE* file = std::fopen(temporary.c_str(), "wbx");
   if (file == nullptr) throw EFCreateError(AbsolutePath(path), SystemReason(errno));
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> closer(file, &std::fclose);
-  if (std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size()) {
-    throw EFCreateError(AbsolutePath(path), SystemReason(errno));
+  TemporaryFile remove_on_failure(temporary);
+  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+  const int write_error = errno;
+  if (std::fclose(file) != 0 || !written) {
+    throw EFCreateError(AbsolutePath(path), SystemReason(written ? errno : write_error));
   }
+  std::error_code error;
+  std::filesystem::rename(temporary, path, error);  // replaces an existing file
+  if (error) throw EFCreateError(AbsolutePath(path), error.message());
+  remove_on_failure.Keep();
 }
 #endif
 

@@ -21,7 +21,9 @@ std::vector<std::uint8_t> ReadRegularFile(const std::string& path, std::uint64_t
 // bytes have arrived, EFOpenError when reading fails.
 std::vector<std::uint8_t> ReadStandardInput(std::uint64_t budget);
 
-// Writes `bytes` to `path`, replacing it. Throws EFCreateError.
+// Writes `bytes` to `path`, replacing it only once they are all written (a
+// temporary file beside it, renamed over it): on any failure the old file
+// stays as it was. Throws EFCreateError.
 void WriteFileBytes(const std::string& path, const std::vector<std::uint8_t>& bytes);
 
 // The absolute form of `path`, as messages name it.

@@ -161,6 +161,39 @@ for args in "--glyphs ab $qr" "--glyphs 😀,一 --encoding cp936 $qr" "--quiet-
   check "usage '$args': exit 2" test "$status" -eq 2
 done
 
+# The overlay never costs the user a file.
+cp "$qr" "$work/mine.bmp"
+ln -s "$work/mine.bmp" "$work/link.bmp"
+for target in "$work/mine.bmp" "$work/./mine.bmp" "$work/link.bmp"; do
+  run -n 25 --overlay "$target" "$work/mine.bmp"
+  check "overlay onto the input ($target): exit 2" test "$status" -eq 2
+  check "overlay onto the input ($target): picture kept" cmp -s "$work/mine.bmp" "$qr"
+done
+printf 'old picture' >"$work/old.bmp"
+run -n 2000000000 --overlay "$work/old.bmp" "$qr"
+check "failed conversion: exit 1" test "$status" -eq 1
+check "failed conversion: old overlay file kept" test "$(cat "$work/old.bmp")" = "old picture"
+# A write that fails part-way (the file size limit, its signal ignored).
+(ulimit -f 4 && trap '' XFSZ && "$cli" -n 25 --overlay "$work/old.bmp" "$qr" >/dev/null 2>"$work/err")
+check "write failing part-way: exit 1" test $? -eq 1
+check "write failing part-way: old file kept" test "$(cat "$work/old.bmp")" = "old picture"
+check "write failing part-way: says why" grep -q "Cannot create file" "$work/err"
+mkdir "$work/folder"
+run -n 25 --overlay "$work/folder" "$qr"
+check "overlay onto a folder: exit 1" test "$status" -eq 1
+check "overlay onto a folder: no temporary left" test -z "$(ls -A "$work/folder")"
+check "overlay onto a folder: no temporary beside it" test -z "$(ls -A "$work" | grep tmp)"
+cli_path=$(cd "$(dirname "$cli")" && pwd)/$(basename "$cli")
+qr_path=$(cd "$(dirname "$qr")" && pwd)/$(basename "$qr")
+(cd "$work" && "$cli_path" -n 25 --overlay - "$qr_path" >out-dash 2>err-dash)
+check "--overlay -: exit 2" test $? -eq 2
+check "--overlay -: no file named -" test ! -e "$work/-"
+if [ -w /dev/full ]; then
+  "$cli" --help >/dev/full 2>"$work/err"
+  check "--help into a full disk: exit 1" test $? -eq 1
+  check "--help into a full disk: says why" grep -q "cannot write the help" "$work/err"
+fi
+
 # Control characters in a name reach the terminal escaped.
 run "$work/new
 line.bmp"
