@@ -3,6 +3,7 @@
 #include <cstring>
 #include <limits>
 #include <new>
+#include <span>
 #include <stdexcept>
 #include <string_view>
 
@@ -73,16 +74,17 @@ TModuleMatrix SampleModules(const graphics::TDisplaySurface& surface, std::int32
   // columns first, as the sampling of cell (1, 1) asks for x before y.
   std::vector<std::int32_t> xs = SamplePositions(surface.Width(), count);
   std::vector<std::int32_t> ys = SamplePositions(surface.Height(), count);
-  const graphics::TBitmap& picture = surface.Picture();
   for (std::int32_t j = 1; j <= count + 1; ++j) {
-    std::int32_t y = ys[static_cast<std::size_t>(j)];
-    if (y < 0 || y >= picture.Height()) continue;  // outside: the row stays light
-    const graphics::TColor* pixels = picture.Row(y);
+    // The surface's own bounds-checked rows: outside the raster there is no
+    // colour, which is never black.
+    const std::span<const graphics::TColor> row =
+        surface.PictureRow(ys[static_cast<std::size_t>(j)]);
+    if (row.empty()) continue;  // the row stays light
     std::int32_t* cells = matrix.Row(j);
     for (std::int32_t i = 1; i <= count + 1; ++i) {
-      std::int32_t x = xs[static_cast<std::size_t>(i)];
-      bool inside = x >= 0 && x < picture.Width();
-      cells[i] = inside & IsExactBlack(pixels[inside ? x : 0]);
+      const auto x = static_cast<std::size_t>(xs[static_cast<std::size_t>(i)]);
+      const bool inside = x < row.size();  // a negative x wraps to a huge one
+      cells[i] = inside & IsExactBlack(row[inside ? x : 0]);
     }
   }
   return matrix;

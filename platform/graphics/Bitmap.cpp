@@ -16,6 +16,9 @@ std::uint64_t TBitmap::RasterBytes(std::int64_t width, std::int64_t height) {
 
 TBitmap::TBitmap(std::int32_t width, std::int32_t height, TColor fill) {
   if (width < 0 || height < 0) throw std::invalid_argument("negative picture size");
+  // Either both sides or neither: a picture of no width but some height has
+  // rows with no pixels, which nothing can read.
+  if ((width == 0) != (height == 0)) throw std::invalid_argument("picture with one side empty");
   rtl::RequireWithinBudget(RasterBytes(width, height), rtl::MemoryBudget());
   width_ = width;
   height_ = height;

@@ -14,7 +14,8 @@ class TBitmap {
   TBitmap() = default;  // the empty 0 x 0 picture
 
   // A picture filled with `fill`. Throws EOutOfMemory when the raster would not
-  // fit the memory budget, std::invalid_argument for a negative size.
+  // fit the memory budget, std::invalid_argument for a negative size or one
+  // side empty without the other (0 x 0 is the empty picture).
   TBitmap(std::int32_t width, std::int32_t height, TColor fill = clWhite);
 
   // Replaces this picture with the BMP file at `path` (see DecodeBmp); on

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "platform/graphics/Bitmap.h"
@@ -54,6 +55,12 @@ class TDisplaySurface {
   std::optional<TColor> Pixels(std::int32_t x, std::int32_t y) const {
     if (x < 0 || y < 0 || x >= Width() || y >= Height()) return std::nullopt;
     return picture_.Pixel(x, y);
+  }
+
+  // Row y of the picture's own colours; empty outside the raster.
+  std::span<const TColor> PictureRow(std::int32_t y) const {
+    if (y < 0 || y >= Height()) return {};
+    return {picture_.Row(y), static_cast<std::size_t>(Width())};
   }
 
   // What is shown: the picture with every stroke painted over it in order.

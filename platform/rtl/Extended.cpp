@@ -111,8 +111,11 @@ std::int64_t Extended::Round() const {
     // Value in [1/2, 1): exactly one half goes to the even 0.
     magnitude = significand_ > kTopBit ? 1 : 0;
   }
-  std::int64_t result = static_cast<std::int64_t>(magnitude);
-  return negative_ ? -result : result;
+  // Rounding can carry up to 2^63 (from 2^63 - 1/2): that fits only as
+  // -2^63, and is negated in unsigned arithmetic to get there.
+  if (magnitude > kTopBit || (magnitude == kTopBit && !negative_)) throw EInvalidOp();
+  if (negative_) return static_cast<std::int64_t>(~magnitude + 1);
+  return static_cast<std::int64_t>(magnitude);
 }
 
 double Extended::ToDouble() const {

@@ -134,8 +134,12 @@ void WriteFileBytes(const std::string& path, const std::vector<std::uint8_t>& by
   // Written beside the target under a temporary name, then renamed over it:
   // a failed or interrupted write never leaves a truncated file in its place.
   const std::filesystem::path target(path);
-  std::string temporary =
-      (target.parent_path() / ("." + target.filename().string() + ".tmp-XXXXXX")).string();
+  // Appended piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict) on
+  // "literal" + std::string.
+  std::string name = ".";
+  name += target.filename().string();
+  name += ".tmp-XXXXXX";
+  std::string temporary = (target.parent_path() / name).string();
   FileDescriptor fd(::mkostemp(temporary.data(), O_CLOEXEC));
   if (fd.get() < 0) throw EFCreateError(AbsolutePath(path), SystemReason(errno));
   TemporaryFile remove_on_failure(temporary);

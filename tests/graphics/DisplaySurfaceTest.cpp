@@ -125,3 +125,14 @@ TEST(TDisplaySurface, ShownRectangleIsThatPartOfTheWhole) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TBitmap, RefusesOneSideEmptyWithoutTheOther) {
+  EXPECT_THROW(graphics::TBitmap(0, 5), std::invalid_argument);
+  EXPECT_THROW(graphics::TBitmap(5, 0), std::invalid_argument);
+  EXPECT_THROW(graphics::TDisplaySurface(0, 5), std::invalid_argument);
+  EXPECT_NO_THROW(graphics::TBitmap(0, 0));
+}
+
+}  // namespace

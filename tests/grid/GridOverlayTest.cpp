@@ -119,7 +119,7 @@ TEST(DrawGridOverlay, ZeroCountRaisesAndDrawsNothing) {
   TDisplaySurface surface = GreySurface(30, 30);
   EXPECT_THROW(grid::DrawGridOverlay(surface, 0), rtl::EZeroDivide);
   EXPECT_TRUE(RedLinesOf(surface).rows.empty());
-  TDisplaySurface flat = GreySurface(30, 0);
+  TDisplaySurface flat = GreySurface(0, 0);
   EXPECT_THROW(grid::DrawGridOverlay(flat, 0), rtl::EInvalidOp);
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <optional>
 
 #include "platform/rtl/Errors.h"
 #include "platform/rtl/Extended.h"
@@ -43,6 +44,40 @@ TEST(Extended, RoundRaisesWhenTheValueDoesNotFit64Bits) {
   EXPECT_THROW(big.Round(), rtl::EInvalidOp);
   Extended lowest = Extended::FromInt(std::numeric_limits<std::int64_t>::min());
   EXPECT_EQ(lowest.Round(), std::numeric_limits<std::int64_t>::min());
+}
+
+TEST(Extended, RoundMeetsItsContractAtTheEdgesOfTheRange) {
+  constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+  constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
+  const Extended half = Extended::FromInt(1, -1);
+  // 2^64 - 1, exactly: (2^32 - 1)(2^32 + 1).
+  const Extended all_ones = Extended::FromInt((std::int64_t{1} << 32) - 1) *
+                            Extended::FromInt((std::int64_t{1} << 32) + 1);
+  const Extended just_below = all_ones * half;                              // 2^63 - 1/2
+  const Extended just_above_lowest = all_ones * Extended::FromInt(-1, -1);  // -(2^63 - 1/2)
+
+  const struct {
+    const char* name;
+    Extended value;
+    std::optional<std::int64_t> rounded;  // nothing: EInvalidOp
+  } cases[] = {
+      {"2^63 - 1", Extended::FromInt(kMax), kMax},
+      {"-(2^63 - 1)", Extended::FromInt(-kMax), -kMax},
+      {"-2^63", Extended::FromInt(kMin), kMin},
+      {"2^63 - 1/2 (a tie up to 2^63)", just_below, std::nullopt},
+      {"-(2^63 - 1/2) (a tie down to -2^63)", just_above_lowest, kMin},
+      {"2^63", Extended::FromInt(kMin) * Extended::FromInt(-1), std::nullopt},
+      {"-2^64", Extended::FromInt(kMin) * Extended::FromInt(2), std::nullopt},
+      {"2^62 - 1/2 (a tie up to the even 2^62)", Extended::FromInt(kMax, -1),
+       std::int64_t{1} << 62},
+  };
+  for (const auto& c : cases) {
+    if (c.rounded) {
+      EXPECT_EQ(c.value.Round(), *c.rounded) << c.name;
+    } else {
+      EXPECT_THROW(c.value.Round(), rtl::EInvalidOp) << c.name;
+    }
+  }
 }
 
 }  // namespace
