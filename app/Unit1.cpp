@@ -1,5 +1,6 @@
 #include "app/Unit1.h"
 
+#include <QFile>
 #include <QFutureWatcher>
 #include <QMimeData>
 #include <QUrl>
@@ -12,11 +13,19 @@
 
 namespace {
 
-// The one local file a drag carries, or an empty string.
-QString DroppedFile(const QMimeData* data) {
+// The one local file a drag carries, as the file system spells its name, or
+// an empty string. The name is taken from the URL's own bytes: Qt's decoded
+// form replaces bytes that are not UTF-8, and would name another file.
+std::string DroppedFile(const QMimeData* data) {
   if (data == nullptr || !data->hasUrls() || data->urls().size() != 1) return {};
   const QUrl& url = data->urls().constFirst();
-  return url.isLocalFile() ? url.toLocalFile() : QString();
+  if (!url.isLocalFile()) return {};
+#if defined(Q_OS_WIN)
+  return QFile::encodeName(url.toLocalFile()).toStdString();
+#else
+  if (!url.host().isEmpty()) return QFile::encodeName(url.toLocalFile()).toStdString();
+  return QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()).toStdString();
+#endif
 }
 
 // Shows `line` in `label`, cut to its width with the whole line as a tooltip.
@@ -78,7 +87,7 @@ void TForm1::LoadChosenFile() {
         replaced = true;
         return Image1->Canvas();
       },
-      Edit1->text().toStdString(), OpenDialog1.FileName().toStdString());
+      Edit1->text().toStdString(), OpenDialog1.NativeFileName());
 }
 
 void TForm1::Button2Click() {
@@ -185,13 +194,13 @@ void TForm1::StartCheck(std::function<std::string(const graphics::TBitmap&)> che
 }
 
 void TForm1::dragEnterEvent(QDragEnterEvent* event) {
-  if (!DroppedFile(event->mimeData()).isEmpty()) event->acceptProposedAction();
+  if (!DroppedFile(event->mimeData()).empty()) event->acceptProposedAction();
 }
 
 void TForm1::dropEvent(QDropEvent* event) {
-  QString file = DroppedFile(event->mimeData());
-  if (file.isEmpty()) return;
+  const std::string file = DroppedFile(event->mimeData());
+  if (file.empty()) return;
   event->acceptProposedAction();
-  OpenDialog1.SetFileName(file);
+  OpenDialog1.SetNativeFileName(file);
   widgets::Application()->Route([this] { LoadChosenFile(); });
 }

@@ -1,5 +1,6 @@
 #include "platform/widgets/OpenDialog.h"
 
+#include <QFile>
 #include <QFileDialog>
 
 namespace widgets {
@@ -14,8 +15,18 @@ bool TOpenDialog::Execute() {
   dialog.setSizeGripEnabled(true);
   if (!file_name_.isEmpty()) dialog.selectFile(file_name_);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
-  file_name_ = dialog.selectedFiles().constFirst();
+  SetFileName(dialog.selectedFiles().constFirst());
   return true;
+}
+
+void TOpenDialog::SetFileName(const QString& name) {
+  file_name_ = name;
+  native_file_name_ = QFile::encodeName(name).toStdString();
+}
+
+void TOpenDialog::SetNativeFileName(const std::string& bytes) {
+  native_file_name_ = bytes;
+  file_name_ = QFile::decodeName(QByteArray::fromStdString(bytes));
 }
 
 }  // namespace widgets

@@ -17,11 +17,17 @@ class TOpenDialog {
   bool Execute();
 
   const QString& FileName() const { return file_name_; }
-  void SetFileName(const QString& name) { file_name_ = name; }
+  void SetFileName(const QString& name);
+  // The name as the file system spells it, which is what opens the file: a
+  // name that is not valid UTF-8 keeps its bytes here even where FileName()
+  // can only show a replacement character.
+  const std::string& NativeFileName() const { return native_file_name_; }
+  void SetNativeFileName(const std::string& bytes);
 
  private:
   QWidget* owner_;
   QString file_name_;
+  std::string native_file_name_;
 };
 
 }  // namespace widgets

@@ -269,6 +269,31 @@ TEST_F(Form1Test, PictureIsOneToOneWithDevicePixels) {
   }
 }
 
+TEST_F(Form1Test, DroppedFileWhoseNameIsNotUtf8Opens) {
+  const std::filesystem::path folder = std::filesystem::path(testing::TempDir()) / "names";
+  std::filesystem::create_directories(folder);
+  const std::string name = folder.string() + "/qr-\xff\xfe.bmp";  // not UTF-8
+  std::filesystem::copy_file(kQrSample, name, std::filesystem::copy_options::overwrite_existing);
+  form_->Edit1->setText("25");
+  QMimeData data;
+  data.setUrls(
+      {QUrl::fromEncoded("file://" + QByteArray::fromStdString(name).toPercentEncoding("/"))});
+  QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(form_.get(), &enter);
+  EXPECT_TRUE(enter.isAccepted());
+  QString error;
+  ModalDriver<QMessageBox> box([&error](QMessageBox* message) {
+    error = message->text();
+    message->button(QMessageBox::Ok)->click();
+  });
+  QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(form_.get(), &drop);
+  EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+  EXPECT_EQ(form_->Image1->size(), QSize(75, 75));
+  EXPECT_EQ(form_->OpenDialog1.NativeFileName(), name);
+  std::filesystem::remove_all(folder);
+}
+
 TEST_F(Form1Test, TextViewFontShowsBothCharacters) {
   QFont font = form_->Memo1->font();
   QStringList families = font.families();
