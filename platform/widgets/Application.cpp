@@ -64,8 +64,24 @@ QString ErrorBoxText(const std::exception_ptr& error) {
   return QString::fromStdString(rtl::WithFinalPeriod(message));
 }
 
+QString WrappableAnywhere(const QString& text) {
+  // A run this long is a path or the like, not a word: it may break at any
+  // character, so a long file name wraps instead of running off the box.
+  constexpr qsizetype kLongestUnbrokenRun = 32;
+  const QChar kZeroWidthSpace(0x200B);
+  QString out;
+  qsizetype run = 0;
+  for (const QChar c : text) {
+    run = c.isSpace() ? 0 : run + 1;
+    if (run > kLongestUnbrokenRun && !c.isLowSurrogate()) out += kZeroWidthSpace;
+    out += c;
+  }
+  return out;
+}
+
 void TApplication::ReportError(const std::exception_ptr& error) const {
-  QMessageBox box(QMessageBox::Critical, title_, ErrorBoxText(error), QMessageBox::Ok);
+  QMessageBox box(QMessageBox::Critical, title_, WrappableAnywhere(ErrorBoxText(error)),
+                  QMessageBox::Ok);
   box.setTextFormat(Qt::PlainText);
   box.setWindowModality(Qt::ApplicationModal);
   box.exec();

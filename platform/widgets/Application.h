@@ -45,4 +45,8 @@ TApplication* Application();
 // The text ReportError shows for `error`.
 QString ErrorBoxText(const std::exception_ptr& error);
 
+// `text` with zero-width spaces inside runs too long to be words, so it can
+// wrap anywhere there.
+QString WrappableAnywhere(const QString& text);
+
 }  // namespace widgets

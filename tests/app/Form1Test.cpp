@@ -22,6 +22,7 @@
 #include "app/Unit1.h"
 #include "grid/GridOverlay.h"
 #include "grid/TextPicture.h"
+#include "platform/widgets/Application.h"
 
 namespace {
 
@@ -65,7 +66,7 @@ class Form1Test : public testing::Test {
       EXPECT_EQ(box->standardButtons(), QMessageBox::Ok);
       EXPECT_EQ(box->textFormat(), Qt::PlainText);
       EXPECT_EQ(box->windowModality(), Qt::ApplicationModal);
-      text = box->text();
+      text = box->text().remove(QChar(0x200B));  // the wrapping hints aside
       box->button(QMessageBox::Ok)->click();
     });
     QTest::mouseClick(button, Qt::LeftButton);
@@ -166,7 +167,7 @@ TEST_F(Form1Test, EnterPressesTheFocusedButton) {
     form_->Edit1->setText("abc");
     QString text;
     ModalDriver<QMessageBox> box([&text](QMessageBox* message) {
-      text = message->text();
+      text = message->text().remove(QChar(0x200B));
       message->button(QMessageBox::Ok)->click();
     });
     form_->Button2->setFocus(Qt::OtherFocusReason);
@@ -283,7 +284,7 @@ TEST_F(Form1Test, DroppedFileWhoseNameIsNotUtf8Opens) {
   EXPECT_TRUE(enter.isAccepted());
   QString error;
   ModalDriver<QMessageBox> box([&error](QMessageBox* message) {
-    error = message->text();
+    error = message->text().remove(QChar(0x200B));
     message->button(QMessageBox::Ok)->click();
   });
   QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
@@ -292,6 +293,38 @@ TEST_F(Form1Test, DroppedFileWhoseNameIsNotUtf8Opens) {
   EXPECT_EQ(form_->Image1->size(), QSize(75, 75));
   EXPECT_EQ(form_->OpenDialog1.NativeFileName(), name);
   std::filesystem::remove_all(folder);
+}
+
+TEST_F(Form1Test, LongFileNameInTheErrorBoxWrapsAndStaysOnScreen) {
+  // One name of 248 characters: no space, no slash, nowhere to wrap.
+  const std::string name = testing::TempDir() + std::string(240, 'n') + "-end.bmp";
+  form_->Edit1->setText("25");
+  form_->OpenDialog1.SetFileName(QString::fromStdString(name));
+  QString text;
+  QRect box_frame;
+  bool fits = false;
+  ModalDriver<QMessageBox> box([&](QMessageBox* message) {
+    text = message->text().remove(QChar(0x200B));
+    box_frame = message->frameGeometry();
+    // The whole text fits its label: wrapped, not cut at the box's edge.
+    auto* label = message->findChild<QLabel*>("qt_msgbox_label");
+    // (A word wider than the label would make its minimum wider too.)
+    fits = label != nullptr && label->minimumSizeHint().width() <= label->width() &&
+           label->heightForWidth(label->width()) <= label->height();
+    message->button(QMessageBox::Ok)->click();
+  });
+  QMimeData data;
+  data.setUrls({QUrl::fromLocalFile(QString::fromStdString(name))});
+  QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(form_.get(), &enter);
+  QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(form_.get(), &drop);
+
+  EXPECT_EQ(text.toStdString(), "Cannot open file \"" + name + "\". No such file or directory.");
+  EXPECT_TRUE(form_->screen()->availableGeometry().contains(box_frame))
+      << "box at " << box_frame.x() << ", " << box_frame.y() << ", " << box_frame.width()
+      << " wide";
+  EXPECT_TRUE(fits);
 }
 
 TEST_F(Form1Test, TextViewFontShowsBothCharacters) {
@@ -394,7 +427,7 @@ TEST_F(Form1Test, ZeroCountShowsThePictureWithoutGrid) {
                    QString::fromStdString(kQrSample));
   });
   ModalDriver<QMessageBox> box([&](QMessageBox* message) {
-    text = message->text();
+    text = message->text().remove(QChar(0x200B));
     message->button(QMessageBox::Ok)->click();
   });
   QTest::mouseClick(form_->Button1, Qt::LeftButton);
