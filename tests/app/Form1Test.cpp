@@ -13,12 +13,14 @@
 #include <QTest>
 #include <QUrl>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <typeinfo>
 #include <vector>
 
 #include "ModalDriver.h"
+#include "app/Startup.h"
 #include "app/Unit1.h"
 #include "grid/GridOverlay.h"
 #include "grid/TextPicture.h"
@@ -61,7 +63,7 @@ class Form1Test : public testing::Test {
   QString ErrorBoxAfterClicking(QPushButton* button) {
     QString text;
     ModalDriver<QMessageBox> driver([&text](QMessageBox* box) {
-      EXPECT_EQ(box->windowTitle(), "TESSARIN");
+      EXPECT_EQ(box->windowTitle(), kApplicationTitle);  // as start-up set it
       EXPECT_EQ(box->icon(), QMessageBox::Critical);
       EXPECT_EQ(box->standardButtons(), QMessageBox::Ok);
       EXPECT_EQ(box->textFormat(), Qt::PlainText);
@@ -351,9 +353,10 @@ TEST_F(Form1Test, OpenAndGenerateThroughTheRealDialog) {
   EXPECT_EQ(form_->Image1->pos(), QPoint(0, 0));
 
   QTest::mouseClick(form_->Button2, Qt::LeftButton);
-  graphics::TDisplaySurface reference;
-  grid::OpenImageFile(reference, "25", kQrSample);
-  std::string expected = grid::GenerateTextCode(reference, "25", grid::TTextEncoding::kUtf8Lf);
+  // qrencode's own drawing of the code, not our conversion of it.
+  std::ifstream expected_file(TESSARIN_SAMPLES_DIR "/qr-tessarin.utf8.txt", std::ios::binary);
+  const std::string expected(std::istreambuf_iterator<char>(expected_file), {});
+  ASSERT_FALSE(expected.empty());
   EXPECT_EQ(form_->Memo1->toPlainText().toStdString(), expected);
 
   // The dialog opens on the name chosen last time.

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "app/Startup.h"
 #include "platform/widgets/Application.h"
 
 int main(int argc, char** argv) {
@@ -28,7 +29,7 @@ int main(int argc, char** argv) {
     ~RemoveFolder() { std::filesystem::remove_all(path); }
   } remove_folder{folder};
   widgets::TApplication application(argc, argv);
-  application.SetTitle("TESSARIN");
+  PrepareApplication(application);  // as the program's own start-up does
   testing::InitGoogleTest(&argc, argv);
   const int status = RUN_ALL_TESTS();
   return status;

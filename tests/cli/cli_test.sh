@@ -108,6 +108,11 @@ pbm_text() {
     }' "$1"
 }
 
+# The README's first try.
+run -n 25 "$samples/../../samples/tessarin-qr.bmp"
+pbm_text "$scan/tessarin-qr.bmp.pbm" 0 >"$work/expected"
+check "README's first try" cmp -s "$work/out" "$work/expected"
+
 run --detect "$scan/quiet-zone.bmp"
 pbm_text "$scan/quiet-zone.bmp.pbm" 3 >"$work/expected"
 check "detect: exact symbol with the quiet zone shown" cmp -s "$work/out" "$work/expected"

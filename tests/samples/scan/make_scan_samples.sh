@@ -65,6 +65,10 @@ matrix two-codes.png "the larger of two codes here" M
 # The bundled sample as PNG, for the default mode.
 convert ../../../samples/tessarin-qr.bmp -strip -colorspace Gray -depth 8 tessarin-qr.png
 
+# The README's first try: the bundled sample, 25 cells of 4 px, its cells as
+# ImageMagick samples them.
+convert ../../../samples/tessarin-qr.bmp -sample 25x25 -compress none tessarin-qr.bmp.pbm
+
 # No code at all.
 convert -size 96x96 gradient:black-white -depth 8 -strip no-code.png
 
