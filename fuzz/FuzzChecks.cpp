@@ -1,0 +1,125 @@
+#include "fuzz/FuzzChecks.h"
+
+#include <optional>
+
+#include "grid/GridArithmetic.h"
+#include "grid/GridOverlay.h"
+#include "grid/TextPicture.h"
+#include "platform/graphics/BmpReader.h"
+#include "platform/rtl/Errors.h"
+#include "scan/PngReader.h"
+#include "scan/ScanErrors.h"
+
+namespace fuzzing {
+namespace {
+
+void Require(bool holds, const char* what) {
+  if (!holds) throw CheckFailed(what);
+}
+
+// Reads the last pixel, so a raster shorter than it says is caught.
+void TouchLastPixel(const graphics::TBitmap& picture) {
+  if (picture.Width() > 0 && picture.Height() > 0) {
+    volatile auto corner = picture.Pixel(picture.Width() - 1, picture.Height() - 1).red;
+    (void)corner;
+  }
+}
+
+// The count field's rules, written independently of the parser.
+std::optional<std::int32_t> ReferenceCount(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size() && text[i] == ' ') ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  int base = 10;
+  if (i < text.size() && (text[i] == '$' || text[i] == 'x' || text[i] == 'X')) {
+    base = 16;
+    ++i;
+  } else if (i + 1 < text.size() && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X')) {
+    base = 16;
+    i += 2;
+  }
+  std::string_view digits = text.substr(i);
+  if (digits.empty()) return std::nullopt;
+  for (char c : digits) {
+    bool ok = base == 10
+                  ? (c >= '0' && c <= '9')
+                  : ((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'));
+    if (!ok) return std::nullopt;
+  }
+  std::size_t first = digits.find_first_not_of('0');
+  std::string_view significant = first == std::string_view::npos ? "" : digits.substr(first);
+  if (base == 16) {
+    if (significant.size() > 8) return std::nullopt;
+    std::uint32_t bits =
+        significant.empty()
+            ? 0
+            : static_cast<std::uint32_t>(std::stoul(std::string(significant), nullptr, 16));
+    return static_cast<std::int32_t>(negative ? 0u - bits : bits);
+  }
+  if (significant.size() > 10) return std::nullopt;
+  long long value = significant.empty() ? 0 : std::stoll(std::string(significant));
+  if (negative) value = -value;
+  if (value < -2147483648LL || value > 2147483647LL) return std::nullopt;
+  return static_cast<std::int32_t>(value);
+}
+
+}  // namespace
+
+std::int32_t CountForByte(std::uint8_t byte) {
+  static const std::int32_t kEdges[] = {0, -1, -5, -6, 2147483647, -2147483647 - 1, 177};
+  return byte < 7 ? kEdges[byte] : byte - 100;
+}
+
+void CheckBmpReader(std::span<const std::uint8_t> input) {
+  try {
+    TouchLastPixel(graphics::DecodeBmp(input, kFuzzBudget));
+  } catch (const rtl::EInvalidGraphic&) {
+  } catch (const rtl::EOutOfMemory&) {
+  }
+}
+
+void CheckPngReader(std::span<const std::uint8_t> input) {
+  try {
+    TouchLastPixel(scan::DecodePng(input, kFuzzBudget));
+  } catch (const scan::EInvalidPng&) {
+  } catch (const rtl::EOutOfMemory&) {
+  }
+}
+
+void CheckCellCount(std::span<const std::uint8_t> input) {
+  const std::string_view text(reinterpret_cast<const char*>(input.data()), input.size());
+  std::optional<std::int32_t> parsed;
+  try {
+    parsed = grid::ParseCellCount(text);
+  } catch (const rtl::EConvertError& error) {
+    Require(error.Message() == "'" + std::string(text) + "' is not a valid integer value",
+            "the message does not name the whole text");
+  }
+  Require(parsed == ReferenceCount(text), "the count differs from the reference rules");
+}
+
+void CheckConversion(std::span<const std::uint8_t> input) {
+  if (input.empty()) return;
+  const std::int32_t count = CountForByte(input[0]);
+  try {
+    graphics::TDisplaySurface surface;
+    graphics::TBitmap picture = graphics::DecodeBmp(input.subspan(1), kFuzzBudget);
+    grid::ShowPictureWithGrid(surface, std::move(picture), count);
+    const std::string text = grid::GenerateTextCode(surface, std::to_string(count),
+                                                    grid::TTextEncoding::kCp936Crlf, kFuzzBudget);
+    const std::size_t rows = count > 0 ? static_cast<std::size_t>(count) : 0;
+    Require(text.size() == rows * (2 * rows + 2), "the text is not N rows of N glyphs");
+  } catch (const rtl::Exception&) {
+  }
+}
+
+void CheckFor(std::string_view target, std::span<const std::uint8_t> input) {
+  if (target == "bmp_reader") return CheckBmpReader(input);
+  if (target == "png_reader") return CheckPngReader(input);
+  if (target == "cell_count") return CheckCellCount(input);
+  if (target == "conversion") return CheckConversion(input);
+  throw CheckFailed("no fuzz target of that name");
+}
+
+}  // namespace fuzzing
