@@ -93,18 +93,15 @@ void TForm1::LoadChosenFile() {
 void TForm1::Button2Click() {
   std::string text;
   const std::string count_text = Edit1->text().toStdString();
-  {
-    widgets::CanvasChangeScope refresh(*Image1);
-    if (Image1->HasCanvas()) {
-      text = grid::GenerateTextCode(Image1->Canvas(), count_text, grid::TTextEncoding::kUtf8Lf);
-    } else {
-      // Before any picture the surface would be created blank white at the
-      // area's size. Sample such a one, and show it only once sampling has
-      // run on it: a count that fails, or reads no cells, shows nothing new.
-      const graphics::TDisplaySurface blank(Image1->width(), Image1->height());
-      text = grid::GenerateTextCode(blank, count_text, grid::TTextEncoding::kUtf8Lf);
-      if (grid::ParseCellCount(count_text) >= 1) Image1->Canvas();
-    }
+  if (Image1->HasCanvas()) {
+    text = grid::GenerateTextCode(Image1->Canvas(), count_text, grid::TTextEncoding::kUtf8Lf);
+  } else {
+    // Before any picture the surface would be created blank white at the
+    // area's size. Sample such a one, and show it only once sampling has run
+    // on it: a count that fails, or reads no cells, shows nothing new.
+    const graphics::TDisplaySurface blank(Image1->width(), Image1->height());
+    text = grid::GenerateTextCode(blank, count_text, grid::TTextEncoding::kUtf8Lf);
+    if (grid::ParseCellCount(count_text) >= 1) Image1->Canvas();
   }
   Memo1->SetLines(text);
 

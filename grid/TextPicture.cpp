@@ -2,7 +2,6 @@
 
 #include <cstring>
 #include <limits>
-#include <new>
 #include <span>
 #include <stdexcept>
 #include <string_view>
@@ -57,11 +56,7 @@ TModuleMatrix::TModuleMatrix(std::int32_t count, std::uint64_t budget) {
   }
   auto cells = static_cast<std::uint64_t>(size) * static_cast<std::uint64_t>(size);
   rtl::RequireWithinBudget(rtl::SaturatingProduct({cells, sizeof(std::int32_t)}), budget);
-  try {
-    cells_.assign(static_cast<std::size_t>(cells), 0);
-  } catch (const std::bad_alloc&) {
-    throw rtl::EOutOfMemory();
-  }
+  cells_.assign(static_cast<std::size_t>(cells), 0);
   size_ = static_cast<std::int32_t>(size);
 }
 
@@ -106,11 +101,7 @@ std::string RenderTextPicture(const TModuleMatrix& matrix, std::int32_t count,
   rtl::RequireWithinBudget(rtl::SaturatingProduct({rows, row_bytes}), budget);
 
   std::string text;
-  try {
-    text.resize(static_cast<std::size_t>(rows * row_bytes));
-  } catch (const std::bad_alloc&) {
-    throw rtl::EOutOfMemory();
-  }
+  text.resize(static_cast<std::size_t>(rows * row_bytes));
   if (cp936) {
     WriteRows<2>(matrix, count, dark.data(), light.data(), line_end, text.data());
   } else {

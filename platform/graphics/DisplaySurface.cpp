@@ -16,47 +16,6 @@ void TDisplaySurface::TakePicture(TBitmap picture) {
   strokes_.clear();
 }
 
-void TDisplaySurface::Draw(std::int32_t x, std::int32_t y, const TBitmap& picture) {
-  std::int64_t left = std::max<std::int64_t>(x, 0);
-  std::int64_t top = std::max<std::int64_t>(y, 0);
-  std::int64_t right = std::min<std::int64_t>(std::int64_t{x} + picture.Width(), Width());
-  std::int64_t bottom = std::min<std::int64_t>(std::int64_t{y} + picture.Height(), Height());
-  if (left >= right || top >= bottom) return;
-
-  for (std::int64_t row = top; row < bottom; ++row) {
-    const TColor* source = picture.Row(static_cast<std::int32_t>(row - y)) + (left - x);
-    std::copy(source, source + (right - left), picture_.Row(static_cast<std::int32_t>(row)) + left);
-  }
-  EraseStrokesIn(static_cast<std::int32_t>(left), static_cast<std::int32_t>(top),
-                 static_cast<std::int32_t>(right), static_cast<std::int32_t>(bottom));
-}
-
-void TDisplaySurface::EraseStrokesIn(std::int32_t left, std::int32_t top, std::int32_t right,
-                                     std::int32_t bottom) {
-  std::vector<Stroke> kept;
-  kept.reserve(strokes_.size());
-  for (const Stroke& stroke : strokes_) {
-    // Along the stroke the rectangle spans [from, to); across it, [low, high).
-    auto [low, high] = stroke.horizontal ? std::pair(top, bottom) : std::pair(left, right);
-    auto [from, to] = stroke.horizontal ? std::pair(left, right) : std::pair(top, bottom);
-    if (stroke.line < low || stroke.line >= high || stroke.end <= from || stroke.begin >= to) {
-      kept.push_back(stroke);
-      continue;
-    }
-    if (stroke.begin < from) {
-      Stroke before = stroke;
-      before.end = from;
-      kept.push_back(before);
-    }
-    if (stroke.end > to) {
-      Stroke after = stroke;
-      after.begin = to;
-      kept.push_back(after);
-    }
-  }
-  strokes_ = std::move(kept);
-}
-
 void TDisplaySurface::MoveTo(std::int32_t x, std::int32_t y) {
   pen_x_ = x;
   pen_y_ = y;

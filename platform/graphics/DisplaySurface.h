@@ -39,10 +39,6 @@ class TDisplaySurface {
   // Takes the picture's size and pixels; earlier pixels and strokes are gone.
   void TakePicture(TBitmap picture);
 
-  // Draws `picture` unscaled with its top-left corner at (x, y), clipped; it
-  // covers the strokes beneath it.
-  void Draw(std::int32_t x, std::int32_t y, const TBitmap& picture);
-
   void SetPenColor(TColor color) { pen_color_ = color; }
   TColor PenColor() const { return pen_color_; }
   void MoveTo(std::int32_t x, std::int32_t y);
@@ -80,8 +76,6 @@ class TDisplaySurface {
     std::int32_t end = 0;    // one past the last
     TColor color;
   };
-
-  void EraseStrokesIn(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom);
 
   TBitmap picture_;
   std::vector<Stroke> strokes_;

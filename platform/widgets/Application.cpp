@@ -12,15 +12,6 @@ namespace widgets {
 
 namespace {
 
-// Must run before the application object exists. Fractional factors keep
-// the design layout in proportion at 125% or 150%, as the design platform
-// scales it.
-int& PrepareHighDpi(int& argc) {
-  QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
-      Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
-  return argc;
-}
-
 // The program reads and writes no settings, but Qt's file dialog keeps its
 // history in QtProject.conf. Pointing every settings file at a folder that
 // cannot exist (a path under a device file) leaves nothing to read and makes
@@ -37,7 +28,9 @@ void KeepNoSettings() {
 
 }  // namespace
 
-TApplication::TApplication(int& argc, char** argv) : QApplication(PrepareHighDpi(argc), argv) {
+// Qt 6 scales the layout by the screen's exact factor (125%, 150%) by
+// default, as the design platform does; nothing to set for that.
+TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
   // The design fonts are Windows ones; these stand in where they are missing,
   // the CJK one for the text picture's two characters.
   const QStringList fallbacks{"Microsoft Sans Serif", "DejaVu Sans", "Liberation Sans",

@@ -76,17 +76,6 @@ TEST(TDisplaySurface, StrokesAreShownButNotReadBack) {
   EXPECT_EQ(surface.Pixels(1, 1), graphics::clBlack);
 }
 
-TEST(TDisplaySurface, DrawCoversStrokesBeneathThePicture) {
-  TDisplaySurface surface(5, 3);
-  surface.SetPenColor(graphics::clRed);
-  surface.MoveTo(0, 1);
-  surface.LineTo(5, 1);
-  surface.MoveTo(4, 0);
-  surface.LineTo(4, 3);
-  surface.Draw(1, 0, TBitmap(2, 2, graphics::clBlack));
-  EXPECT_EQ(ShownRows(surface), (std::vector<std::string>{".BB.R", "RBBRR", "....R"}));
-}
-
 TEST(TDisplaySurface, TakePictureReplacesSizePixelsAndStrokes) {
   TDisplaySurface surface(2, 2);
   surface.SetPenColor(graphics::clRed);
