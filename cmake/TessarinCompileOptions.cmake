@@ -1,29 +1,32 @@
-# Language level and warnings shared by every target of the project.
-set(CMAKE_CXX_STANDARD 20)
-set(CMAKE_CXX_STANDARD_REQUIRED ON)
-set(CMAKE_CXX_EXTENSIONS OFF)
+# Language level, warnings and sanitizers for the project's own targets, as
+# one interface target they link (Tessarin::BuildOptions): the platform
+# layer's library links it publicly, so every target built on it has it; the
+# few targets that stand alone link it themselves.
 if(NOT CMAKE_BUILD_TYPE AND NOT CMAKE_CONFIGURATION_TYPES)
   set(CMAKE_BUILD_TYPE RelWithDebInfo CACHE STRING "Build type" FORCE)
 endif()
+set(CMAKE_CXX_EXTENSIONS OFF)
+
+add_library(tessarin_build_options INTERFACE)
+add_library(Tessarin::BuildOptions ALIAS tessarin_build_options)
+target_compile_features(tessarin_build_options INTERFACE cxx_std_20)
 
 if(MSVC)
-  add_compile_options(/W4 /permissive- /utf-8)
-  if(TESSARIN_WERROR)
-    add_compile_options(/WX)
-  endif()
+  target_compile_options(tessarin_build_options INTERFACE /W4 /permissive- /utf-8
+                         $<$<BOOL:${TESSARIN_WERROR}>:/WX>)
 else()
-  add_compile_options(-Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wsign-conversion)
-  if(TESSARIN_WERROR)
-    add_compile_options(-Werror)
-  endif()
+  target_compile_options(tessarin_build_options INTERFACE
+    -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wsign-conversion
+    $<$<BOOL:${TESSARIN_WERROR}>:-Werror>)
 endif()
 
 if(TESSARIN_SANITIZE)
-  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
-  add_link_options(-fsanitize=address,undefined)
+  target_compile_options(tessarin_build_options INTERFACE
+    -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  target_link_options(tessarin_build_options INTERFACE -fsanitize=address,undefined)
 endif()
 
 if(TESSARIN_BUILD_FUZZ)
   # Coverage for every library the fuzz targets reach, not just the targets.
-  add_compile_options(-fsanitize=fuzzer-no-link)
+  target_compile_options(tessarin_build_options INTERFACE -fsanitize=fuzzer-no-link)
 endif()
