@@ -55,7 +55,8 @@ TModuleMatrix::TModuleMatrix(std::int32_t count, std::uint64_t budget) {
     throw rtl::ERangeError();
   }
   auto cells = static_cast<std::uint64_t>(size) * static_cast<std::uint64_t>(size);
-  rtl::RequireWithinBudget(rtl::SaturatingProduct({cells, sizeof(std::int32_t)}), budget);
+  reservation_ =
+      rtl::TMemoryReservation(rtl::SaturatingProduct({cells, sizeof(std::int32_t)}), budget);
   cells_.assign(static_cast<std::size_t>(cells), 0);
   size_ = static_cast<std::int32_t>(size);
 }

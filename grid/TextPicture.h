@@ -17,7 +17,8 @@ class TModuleMatrix {
  public:
   // Throws ERangeError when N < -5 or a row of N + 5 cells would take more
   // bytes than a signed 32-bit size can say, and EOutOfMemory when the table
-  // would not fit `budget` bytes. Nothing is allocated before these checks.
+  // would not fit `budget` bytes with the other large allocations alive.
+  // Nothing is allocated before these checks.
   explicit TModuleMatrix(std::int32_t count, std::uint64_t budget = rtl::MemoryBudget());
 
   std::int32_t Size() const { return size_; }
@@ -34,6 +35,7 @@ class TModuleMatrix {
            static_cast<std::size_t>(i);
   }
 
+  rtl::TMemoryReservation reservation_;  // the table's share of the budget
   std::int32_t size_ = 0;
   std::vector<std::int32_t> cells_;
 };

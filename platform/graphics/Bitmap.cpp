@@ -19,10 +19,21 @@ TBitmap::TBitmap(std::int32_t width, std::int32_t height, TColor fill) {
   // Either both sides or neither: a picture of no width but some height has
   // rows with no pixels, which nothing can read.
   if ((width == 0) != (height == 0)) throw std::invalid_argument("picture with one side empty");
-  rtl::RequireWithinBudget(RasterBytes(width, height), rtl::MemoryBudget());
+  reservation_ = rtl::TMemoryReservation(RasterBytes(width, height), rtl::MemoryBudget());
   width_ = width;
   height_ = height;
   pixels_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), fill);
+}
+
+TBitmap::TBitmap(const TBitmap& other)
+    : reservation_(other.reservation_.Bytes(), rtl::MemoryBudget()),
+      width_(other.width_),
+      height_(other.height_),
+      pixels_(other.pixels_) {}
+
+TBitmap& TBitmap::operator=(const TBitmap& other) {
+  if (this != &other) *this = TBitmap(other);
+  return *this;
 }
 
 void TBitmap::LoadFromFile(const std::string& path) {

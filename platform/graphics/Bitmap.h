@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/graphics/Color.h"
+#include "platform/rtl/MemoryBudget.h"
 
 namespace graphics {
 
@@ -17,6 +18,13 @@ class TBitmap {
   // fit the memory budget, std::invalid_argument for a negative size or one
   // side empty without the other (0 x 0 is the empty picture).
   TBitmap(std::int32_t width, std::int32_t height, TColor fill = clWhite);
+
+  // A copy holds its own share of the memory budget (EOutOfMemory when there
+  // is none left); a move hands the share on.
+  TBitmap(const TBitmap& other);
+  TBitmap& operator=(const TBitmap& other);
+  TBitmap(TBitmap&&) noexcept = default;
+  TBitmap& operator=(TBitmap&&) noexcept = default;
 
   // Replaces this picture with the BMP file at `path` (see DecodeBmp); on
   // failure the picture is unchanged. Throws EFOpenError, EInvalidGraphic,
@@ -43,6 +51,7 @@ class TBitmap {
            static_cast<std::size_t>(x);
   }
 
+  rtl::TMemoryReservation reservation_;  // the raster's share of the budget
   std::int32_t width_ = 0;
   std::int32_t height_ = 0;
   std::vector<TColor> pixels_;

@@ -1,12 +1,17 @@
 #include "platform/rtl/MemoryBudget.h"
 
+#include <algorithm>
+#include <atomic>
+#include <fstream>
 #include <limits>
+#include <sstream>
 
 #include "platform/rtl/Errors.h"
 
 #if defined(_WIN32)
 #include <windows.h>
 #else
+#include <sys/resource.h>
 #include <unistd.h>
 #endif
 
@@ -14,6 +19,8 @@ namespace rtl {
 namespace {
 
 constexpr std::uint64_t kFallbackPhysicalMemory = std::uint64_t{1} << 32;  // 4 GiB
+
+std::atomic<std::uint64_t> reserved_bytes{0};
 
 std::uint64_t PhysicalMemory() {
 #if defined(_WIN32)
@@ -31,10 +38,91 @@ std::uint64_t PhysicalMemory() {
   return kFallbackPhysicalMemory;
 }
 
+#if !defined(_WIN32)
+std::optional<std::uint64_t> ResourceLimit(int resource) {
+  rlimit limit{};
+  if (getrlimit(resource, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return std::nullopt;
+  return static_cast<std::uint64_t>(limit.rlim_cur);
+}
+#endif
+
+std::optional<std::string> FileText(const std::string& path) {
+  std::ifstream in(path);
+  if (!in) return std::nullopt;
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// A limit file's number; "max", an unreadable file or a value too large to
+// be a real limit (v1 writes nearly 2^63 for none) is no limit.
+std::optional<std::uint64_t> LimitIn(const std::string& path) {
+  std::optional<std::string> text = FileText(path);
+  if (!text) return std::nullopt;
+  std::istringstream in(*text);
+  std::uint64_t value = 0;
+  if (!(in >> value) || value >= (std::uint64_t{1} << 62)) return std::nullopt;
+  return value;
+}
+
+std::optional<std::uint64_t> Smaller(std::optional<std::uint64_t> a,
+                                     std::optional<std::uint64_t> b) {
+  if (!a) return b;
+  if (!b) return a;
+  return std::min(*a, *b);
+}
+
 }  // namespace
 
+std::uint64_t BudgetFrom(std::uint64_t physical_memory, std::optional<std::uint64_t> cgroup_limit,
+                         std::optional<std::uint64_t> address_space_limit,
+                         std::optional<std::uint64_t> data_limit) {
+  std::uint64_t budget = physical_memory / 4;
+  for (std::optional<std::uint64_t> limit : {cgroup_limit, address_space_limit, data_limit}) {
+    if (limit) budget = std::min(budget, *limit / 2);
+  }
+  return budget;
+}
+
+std::optional<std::uint64_t> CgroupMemoryLimit(const std::string& proc_self_cgroup,
+                                               const std::string& cgroup_root) {
+  std::istringstream lines(proc_self_cgroup);
+  std::string line;
+  std::optional<std::uint64_t> limit;
+  while (std::getline(lines, line)) {
+    // "hierarchy-id:controllers:path"; v2's one line reads "0::/path".
+    const std::size_t first = line.find(':');
+    const std::size_t second = first == std::string::npos ? first : line.find(':', first + 1);
+    if (second == std::string::npos) continue;
+    const std::string controllers = line.substr(first + 1, second - first - 1);
+    std::string path = line.substr(second + 1);
+    if (controllers.empty()) {
+      // v2: the group's own limit and every parent's.
+      while (true) {
+        limit =
+            Smaller(limit, LimitIn(cgroup_root + path + (path == "/" ? "" : "/") + "memory.max"));
+        if (path.empty() || path == "/") break;
+        const std::size_t slash = path.rfind('/');
+        path = slash == 0 ? "/" : path.substr(0, slash);
+      }
+    } else if (("," + controllers + ",").find(",memory,") != std::string::npos) {
+      limit = Smaller(limit, LimitIn(cgroup_root + "/memory" + path + "/memory.limit_in_bytes"));
+    }
+  }
+  return limit;
+}
+
 std::uint64_t MemoryBudget() {
-  static const std::uint64_t budget = PhysicalMemory() / 4;
+  static const std::uint64_t budget = [] {
+#if defined(_WIN32)
+    return BudgetFrom(PhysicalMemory(), std::nullopt, std::nullopt, std::nullopt);
+#else
+    const std::optional<std::string> cgroup = FileText("/proc/self/cgroup");
+    return BudgetFrom(PhysicalMemory(),
+                      cgroup ? CgroupMemoryLimit(*cgroup, "/sys/fs/cgroup") : std::nullopt,
+                      ResourceLimit(RLIMIT_AS), ResourceLimit(RLIMIT_DATA));
+#endif
+  }();
   return budget;
 }
 
@@ -51,8 +139,36 @@ std::uint64_t SaturatingProduct(std::initializer_list<std::uint64_t> factors) {
   return product;
 }
 
+std::uint64_t ReservedBytes() { return reserved_bytes.load(); }
+
 void RequireWithinBudget(std::uint64_t bytes, std::uint64_t budget) {
-  if (bytes > budget) throw EOutOfMemory();
+  const std::uint64_t held = reserved_bytes.load();
+  if (bytes > budget || held > budget - bytes) throw EOutOfMemory();
+}
+
+TMemoryReservation::TMemoryReservation(std::uint64_t bytes, std::uint64_t budget) {
+  std::uint64_t held = reserved_bytes.load();
+  do {
+    if (bytes > budget || held > budget - bytes) throw EOutOfMemory();
+  } while (!reserved_bytes.compare_exchange_weak(held, held + bytes));
+  bytes_ = bytes;
+}
+
+TMemoryReservation::~TMemoryReservation() {
+  if (bytes_ != 0) reserved_bytes.fetch_sub(bytes_);
+}
+
+TMemoryReservation::TMemoryReservation(TMemoryReservation&& other) noexcept : bytes_(other.bytes_) {
+  other.bytes_ = 0;
+}
+
+TMemoryReservation& TMemoryReservation::operator=(TMemoryReservation&& other) noexcept {
+  if (this != &other) {
+    if (bytes_ != 0) reserved_bytes.fetch_sub(bytes_);
+    bytes_ = other.bytes_;
+    other.bytes_ = 0;
+  }
+  return *this;
 }
 
 }  // namespace rtl

@@ -199,6 +199,12 @@ if [ -w /dev/full ]; then
   check "--help into a full disk: says why" grep -q "cannot write the help" "$work/err"
 fi
 
+# Under an address-space limit the budget shrinks with it: a clear message,
+# not a crash.
+(ulimit -v 600000 && "$cli" -n 12000 "$qr" >"$work/out" 2>"$work/err")
+check "ulimit -v: exit 1" test $? -eq 1
+check "ulimit -v: Out of memory" test "$(cat "$work/err")" = "Out of memory."
+
 # Control characters in a name reach the terminal escaped.
 run "$work/new
 line.bmp"

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "grid/GridArithmetic.h"
 #include "grid/TextPicture.h"
 #include "platform/rtl/Errors.h"
+#include "platform/rtl/MemoryBudget.h"
 
 namespace {
 
@@ -220,11 +222,25 @@ TEST(RenderTextPicture, WritesRowsOneToNOnly) {
 
 TEST(RenderTextPicture, ChecksTheBudgetBeforeAllocating) {
   grid::TModuleMatrix matrix(100);
+  // The budget is for everything alive at once: the table holds its share.
+  const std::uint64_t held = rtl::ReservedBytes();
   const std::uint64_t cp936_bytes = 100 * (100 * 2 + 2);
-  EXPECT_THROW(grid::RenderTextPicture(matrix, 100, TTextEncoding::kCp936Crlf, cp936_bytes - 1),
-               rtl::EOutOfMemory);
-  EXPECT_EQ(grid::RenderTextPicture(matrix, 100, TTextEncoding::kCp936Crlf, cp936_bytes).size(),
-            cp936_bytes);
+  EXPECT_THROW(
+      grid::RenderTextPicture(matrix, 100, TTextEncoding::kCp936Crlf, held + cp936_bytes - 1),
+      rtl::EOutOfMemory);
+  EXPECT_EQ(
+      grid::RenderTextPicture(matrix, 100, TTextEncoding::kCp936Crlf, held + cp936_bytes).size(),
+      cp936_bytes);
+}
+
+TEST(TModuleMatrix, TablesAliveAtOnceShareOneBudget) {
+  const std::uint64_t table_bytes = 105 * 105 * 4;
+  const std::uint64_t budget = rtl::ReservedBytes() + 2 * table_bytes;
+  std::optional<grid::TModuleMatrix> first(std::in_place, 100, budget);
+  grid::TModuleMatrix second(100, budget);
+  EXPECT_THROW(grid::TModuleMatrix(100, budget), rtl::EOutOfMemory);
+  first.reset();  // its share goes back
+  EXPECT_NO_THROW(grid::TModuleMatrix(100, budget));
 }
 
 }  // namespace
