@@ -1,14 +1,12 @@
 #include "scan/Locate.h"
 
+#include <ZXing/ReadBarcode.h>
+
 #include <algorithm>
 #include <optional>
 
 #include "platform/rtl/MemoryBudget.h"
-
-#ifndef ZX_USE_UTF8
-#define ZX_USE_UTF8  // text() and ecLevel() as std::string
-#endif
-#include <ZXing/ReadBarcode.h>
+#include "scan/ZXingResult.h"
 
 namespace scan {
 namespace {
@@ -59,45 +57,19 @@ TLuminance Doubled(const TLuminance& picture) {
   return out;
 }
 
-// The symbol's version. zxing-cpp 1.4 does not say it, but the corrected data
-// codewords it hands back, counted, name exactly one version per level; a
-// later release's version() can replace this one function.
-std::optional<int> VersionOf(const ZXing::Result& result, TEcLevel level) {
-#if defined(__GNUC__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-#endif
-  const ZXing::ByteArray& codewords = result.rawBytes();
-#if defined(__GNUC__)
-#pragma GCC diagnostic pop
-#endif
-  return VersionForDataCodewords(level, codewords.size());
-}
-
-std::vector<std::uint8_t> DataCodewordsOf(const ZXing::Result& result) {
-#if defined(__GNUC__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-#endif
-  const ZXing::ByteArray& codewords = result.rawBytes();
-#if defined(__GNUC__)
-#pragma GCC diagnostic pop
-#endif
-  return {codewords.begin(), codewords.end()};
-}
-
 std::optional<TFoundCode> ToFoundCode(const ZXing::Result& result, double scale,
                                       bool light_on_dark) {
   if (!result.isValid() || result.format() != ZXing::BarcodeFormat::QRCode) return std::nullopt;
-  const std::optional<TEcLevel> level = ParseEcLevel(result.ecLevel());
+  const std::optional<TEcLevel> level = LevelOf(result);
   if (!level) return std::nullopt;
-  const std::optional<int> version = VersionOf(result, *level);
+  std::vector<std::uint8_t> codewords = CorrectedDataCodewords(result);
+  const std::optional<int> version = VersionForDataCodewords(*level, codewords.size());
   if (!version) return std::nullopt;
 
   TFoundCode code;
   code.payload.assign(result.bytes().begin(), result.bytes().end());
   code.text = result.text();
-  code.data_codewords = DataCodewordsOf(result);
+  code.data_codewords = std::move(codewords);
   code.level = *level;
   code.version = *version;
   code.size = SymbolSize(*version);

@@ -1,16 +1,13 @@
 #include "scan/ScanCheck.h"
 
+#include <ZXing/ReadBarcode.h>
+
 #include <algorithm>
 #include <cmath>
 
 #include "platform/rtl/MemoryBudget.h"
-
-#ifndef ZX_USE_UTF8
-#define ZX_USE_UTF8
-#endif
-#include <ZXing/ReadBarcode.h>
-
 #include "scan/QrVersion.h"
+#include "scan/ZXingResult.h"
 
 namespace scan {
 namespace {
@@ -55,17 +52,9 @@ std::vector<std::uint8_t> Paint(const TModuleGrid& modules, int module_pixels, i
 }
 
 std::optional<int> SizeOf(const ZXing::Result& result) {
-  const std::optional<TEcLevel> level = ParseEcLevel(result.ecLevel());
+  const std::optional<TEcLevel> level = LevelOf(result);
   if (!level) return std::nullopt;
-#if defined(__GNUC__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-#endif
-  const std::size_t codewords = result.rawBytes().size();
-#if defined(__GNUC__)
-#pragma GCC diagnostic pop
-#endif
-  const std::optional<int> version = VersionForDataCodewords(*level, codewords);
+  const std::optional<int> version = SymbolVersion(result, *level);
   if (!version) return std::nullopt;
   return SymbolSize(*version);
 }

@@ -19,6 +19,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "DropFile.h"
 #include "ModalDriver.h"
 #include "app/Startup.h"
 #include "app/Unit1.h"
@@ -197,12 +198,7 @@ TEST_F(Form1Test, FailingFirstCommandLeavesThePanelsFace) {
     if (row.file.empty()) {
       QTest::mouseClick(form_->Button2, Qt::LeftButton);
     } else {
-      QMimeData data;
-      data.setUrls({QUrl::fromLocalFile(QString::fromStdString(row.file))});
-      QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-      QApplication::sendEvent(form_.get(), &enter);
-      QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-      QApplication::sendEvent(form_.get(), &drop);
+      DropFile(form_.get(), row.file);
     }
     EXPECT_EQ(box.Answered(), std::string(row.count) == "-3" ? 0 : 1) << row.count;
     EXPECT_EQ(shown(), face) << "count " << row.count << ", file '" << row.file << "'";
@@ -234,12 +230,7 @@ TEST_F(Form1Test, DialogReadsAndWritesNoSettingsFile) {
 // Also run with QT_SCALE_FACTOR 1.5 and 2 (see tests/CMakeLists.txt).
 TEST_F(Form1Test, PictureIsOneToOneWithDevicePixels) {
   form_->Edit1->setText("25");
-  QMimeData data;
-  data.setUrls({QUrl::fromLocalFile(QString::fromStdString(kQrSample))});
-  QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(form_.get(), &enter);
-  QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(form_.get(), &drop);
+  DropFile(form_.get(), kQrSample);
   const graphics::TBitmap expected = form_->Image1->Canvas().Shown();
   ASSERT_EQ(expected.Width(), 75);
 
@@ -278,19 +269,14 @@ TEST_F(Form1Test, DroppedFileWhoseNameIsNotUtf8Opens) {
   const std::string name = folder.string() + "/qr-\xff\xfe.bmp";  // not UTF-8
   std::filesystem::copy_file(kQrSample, name, std::filesystem::copy_options::overwrite_existing);
   form_->Edit1->setText("25");
-  QMimeData data;
-  data.setUrls(
-      {QUrl::fromEncoded("file://" + QByteArray::fromStdString(name).toPercentEncoding("/"))});
-  QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(form_.get(), &enter);
-  EXPECT_TRUE(enter.isAccepted());
   QString error;
   ModalDriver<QMessageBox> box([&error](QMessageBox* message) {
     error = message->text().remove(QChar(0x200B));
     message->button(QMessageBox::Ok)->click();
   });
-  QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(form_.get(), &drop);
+  EXPECT_TRUE(DropUrl(
+      form_.get(),
+      QUrl::fromEncoded("file://" + QByteArray::fromStdString(name).toPercentEncoding("/"))));
   EXPECT_TRUE(error.isEmpty()) << error.toStdString();
   EXPECT_EQ(form_->Image1->size(), QSize(75, 75));
   EXPECT_EQ(form_->OpenDialog1.NativeFileName(), name);
@@ -315,12 +301,7 @@ TEST_F(Form1Test, LongFileNameInTheErrorBoxWrapsAndStaysOnScreen) {
            label->heightForWidth(label->width()) <= label->height();
     message->button(QMessageBox::Ok)->click();
   });
-  QMimeData data;
-  data.setUrls({QUrl::fromLocalFile(QString::fromStdString(name))});
-  QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(form_.get(), &enter);
-  QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(form_.get(), &drop);
+  DropFile(form_.get(), name);
 
   EXPECT_EQ(text.toStdString(), "Cannot open file \"" + name + "\". No such file or directory.");
   EXPECT_TRUE(form_->screen()->availableGeometry().contains(box_frame))
@@ -452,13 +433,7 @@ TEST_F(Form1Test, HugeCountsDrawQuicklyAndFailCleanly) {
 
 TEST_F(Form1Test, DroppedFileLoadsAsIfChosen) {
   form_->Edit1->setText("25");
-  QMimeData data;
-  data.setUrls({QUrl::fromLocalFile(QString::fromStdString(kQrSample))});
-  QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(form_.get(), &enter);
-  EXPECT_TRUE(enter.isAccepted());
-  QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(form_.get(), &drop);
+  EXPECT_TRUE(DropFile(form_.get(), kQrSample));
   EXPECT_EQ(form_->Image1->size(), QSize(75, 75));
   EXPECT_EQ(form_->OpenDialog1.FileName().toStdString(), kQrSample);
 }

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "DropFile.h"
 #include "app/Unit1.h"
 #include "platform/graphics/BmpWriter.h"
 #include "platform/rtl/FileAccess.h"
@@ -32,12 +33,7 @@ class VerdictTest : public testing::Test {
   // Loads `path` as a dropped file does, which is as if it had been chosen.
   void Open(const std::string& path, const char* count) {
     form_->Edit1->setText(count);
-    QMimeData data;
-    data.setUrls({QUrl::fromLocalFile(QString::fromStdString(path))});
-    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(form_.get(), &enter);
-    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(form_.get(), &drop);
+    DropFile(form_.get(), path);
   }
 
   // Waits until `label` says something, and returns it.
