@@ -31,7 +31,11 @@ void TForm::ApplyDesignProperties() {
   // The form's own font first: children without one of their own inherit it.
   ApplyFontHeight(this);
   for (QWidget* child : findChildren<QWidget*>()) ApplyFontHeight(child);
-  for (TLabel* label : findChildren<TLabel*>()) label->FitText();
+  // TLabel has no meta-object of its own, so findChildren<TLabel*> would take
+  // every QLabel for one: look at the real type instead.
+  for (QLabel* child : findChildren<QLabel*>()) {
+    if (auto* label = dynamic_cast<TLabel*>(child)) label->FitText();
+  }
 }
 
 void TForm::showEvent(QShowEvent* event) {

@@ -201,9 +201,15 @@ fi
 
 # Under an address-space limit the budget shrinks with it: a clear message,
 # not a crash.
-(ulimit -v 600000 && "$cli" -n 12000 "$qr" >"$work/out" 2>"$work/err")
-check "ulimit -v: exit 1" test $? -eq 1
-check "ulimit -v: Out of memory" test "$(cat "$work/err")" = "Out of memory."
+# (A sanitizer build reserves its shadow memory at start and cannot run
+# under such a limit at all: then there is nothing to check.)
+if (ulimit -v 600000 && "$cli" --version >/dev/null 2>&1); then
+  (ulimit -v 600000 && "$cli" -n 12000 "$qr" >"$work/out" 2>"$work/err")
+  check "ulimit -v: exit 1" test $? -eq 1
+  check "ulimit -v: Out of memory" test "$(cat "$work/err")" = "Out of memory."
+else
+  echo "skipped: this build cannot start under ulimit -v"
+fi
 
 # Control characters in a name reach the terminal escaped.
 run "$work/new
