@@ -68,6 +68,11 @@ void TForm1::Button1Click() {
   LoadChosenFile();
 }
 
+void TForm1::OpenGivenFile(const std::string& native_name) {
+  OpenDialog1.SetNativeFileName(native_name);
+  widgets::Application()->Route([this] { LoadChosenFile(); });
+}
+
 void TForm1::LoadChosenFile() {
   bool replaced = false;
   // Runs however the load ends: a grid that fails (a count of 0) still
@@ -198,6 +203,5 @@ void TForm1::dropEvent(QDropEvent* event) {
   const std::string file = DroppedFile(event->mimeData());
   if (file.empty()) return;
   event->acceptProposedAction();
-  OpenDialog1.SetNativeFileName(file);
-  widgets::Application()->Route([this] { LoadChosenFile(); });
+  OpenGivenFile(file);
 }

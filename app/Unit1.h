@@ -28,6 +28,10 @@ class TForm1 : public widgets::TForm, public Ui::TForm1 {
   // "Gen Text Code": sample the picture and write the text picture.
   void Button2Click();
 
+  // Loads `native_name` (as the file system spells it) as if it had been
+  // chosen in the dialog; a failure goes to the error box.
+  void OpenGivenFile(const std::string& native_name);
+
   // The work behind the verdict lines, run off the window's thread; a test
   // may replace it (to slow it down, say) before using the window, and an
   // empty JudgeConversionWork writes the text with no check after it.

@@ -27,5 +27,8 @@ BUILD_PACKAGES=(cmake g++ make pkg-config libzxing-dev libspng-dev)
 APP_PACKAGES=(qt6-base-dev libgl-dev fonts-wqy-microhei)
 # The test suite, with libqrencode as an independent encoder.
 TEST_PACKAGES=(libgtest-dev libqrencode-dev)
+# Installing and packaging checks: the manual page, the desktop entry and
+# metadata validators, the Debian package's tools.
+PACKAGING_PACKAGES=(help2man desktop-file-utils appstream lintian dpkg-dev man-db file)
 # The fuzz targets and the sanitizer build's clang runtime.
 FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev)

@@ -431,6 +431,12 @@ TEST_F(Form1Test, HugeCountsDrawQuicklyAndFailCleanly) {
   EXPECT_EQ(form_->Memo1->toPlainText(), "kept");
 }
 
+TEST_F(Form1Test, FileGivenAtStartLoadsAsIfChosen) {
+  form_->OpenGivenFile(kQrSample);  // "tessarin FILE", with the count field's 26
+  EXPECT_EQ(form_->Image1->size(), QSize(75, 75));
+  EXPECT_EQ(form_->OpenDialog1.FileName().toStdString(), kQrSample);
+}
+
 TEST_F(Form1Test, DroppedFileLoadsAsIfChosen) {
   form_->Edit1->setText("25");
   EXPECT_TRUE(DropFile(form_.get(), kQrSample));
