@@ -16,7 +16,7 @@ TModuleGrid FromModuleMatrix(const grid::TModuleMatrix& matrix, int count) {
 }
 
 TModuleGrid ConvertAtCount(const graphics::TBitmap& picture, int count) {
-  graphics::TDisplaySurface surface(picture.Width(), picture.Height());
+  graphics::TDisplaySurface surface;  // the small blank one, replaced at once
   surface.TakePicture(picture);
   return FromModuleMatrix(grid::SampleModules(surface, count), count);
 }
