@@ -46,6 +46,7 @@ constexpr OptionEntry kOptions[] = {
     {0, "overlay", true, OptionId::kOverlay, "FILE.bmp",
      "also write the picture with its red grid, as shown, to FILE.bmp (a\n"
      "                            file, not -; never the input picture itself)"},
+#if TESSARIN_WITH_SCAN  // what needs the detection layer
     {0, "check", false, OptionId::kCheck, "",
      "then say on stderr whether the text picture scans as the picture's code;\n"
      "                            exit 3 when it does not"},
@@ -60,6 +61,7 @@ constexpr OptionEntry kOptions[] = {
     {0, "invert", false, OptionId::kInvert, "", "the dark glyph for light modules and back"},
     {0, "glyphs", true, OptionId::kGlyphs, "DARK,LIGHT",
      "two characters for dark and light modules (cp936: ones it has)"},
+#endif
     {'h', "help", false, OptionId::kHelp, "", "show this help and exit"},
     {0, "version", false, OptionId::kVersion, "", "show the version and exit"},
 };

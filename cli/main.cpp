@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "cli/CommandLine.h"
+#if TESSARIN_WITH_SCAN
 #include "cli/Report.h"
+#endif
 #include "grid/Glyphs.h"
 #include "grid/GridArithmetic.h"
 #include "grid/GridOverlay.h"
@@ -19,11 +21,15 @@
 #include "platform/rtl/Errors.h"
 #include "platform/rtl/FileAccess.h"
 #include "platform/rtl/TextEscapes.h"
+#if TESSARIN_WITH_SCAN
 #include "scan/Detect.h"
 #include "scan/GridText.h"
 #include "scan/PictureFile.h"
 #include "scan/ScanCheck.h"
 #include "scan/TextCheck.h"
+#else
+#include "platform/graphics/BmpReader.h"
+#endif
 
 #if defined(_WIN32)
 #include <fcntl.h>
@@ -54,11 +60,20 @@ struct Outcome {
 graphics::TBitmap ReadInputPicture(const std::string& input_file) {
   if (input_file == "-") {
     const std::uint64_t budget = rtl::MemoryBudget();
+#if TESSARIN_WITH_SCAN
     return scan::DecodePicture(rtl::ReadStandardInput(budget), budget);
   }
   return scan::ReadPictureFile(input_file);
+#else
+    return graphics::DecodeBmp(rtl::ReadStandardInput(budget), budget);
+  }
+  graphics::TBitmap picture;
+  picture.LoadFromFile(input_file);
+  return picture;
+#endif
 }
 
+#if TESSARIN_WITH_SCAN
 scan::TGlyphPair GlyphsFor(const cli::Options& options) {
   const bool cp936 = options.encoding == grid::TTextEncoding::kCp936Crlf;
   scan::TGlyphPair glyphs;
@@ -74,6 +89,8 @@ scan::TGlyphPair GlyphsFor(const cli::Options& options) {
   return glyphs;
 }
 
+#endif
+
 // Loads the picture with its grid, as "Open Image File" does, and writes the
 // text picture, as "Gen Text Code" does; then, when asked, checks it.
 Outcome Convert(const cli::Options& options) {
@@ -82,6 +99,7 @@ Outcome Convert(const cli::Options& options) {
   grid::ShowPictureWithGrid(surface, ReadInputPicture(options.input_file), count);
 
   Outcome outcome;
+#if TESSARIN_WITH_SCAN
   const bool custom_glyphs = options.glyphs || options.invert;
   std::optional<scan::TModuleGrid> modules;
   if (custom_glyphs || options.check) {
@@ -90,19 +108,25 @@ Outcome Convert(const cli::Options& options) {
   outcome.text = custom_glyphs
                      ? scan::RenderModuleGrid(*modules, GlyphsFor(options))
                      : grid::GenerateTextCode(surface, options.count_text, options.encoding);
+#else
+  outcome.text = grid::GenerateTextCode(surface, options.count_text, options.encoding);
+#endif
   // Only once the conversion has succeeded: a failing one leaves any old
   // file of that name as it was.
   if (options.overlay_file) {
     rtl::WriteFileBytes(*options.overlay_file, graphics::EncodeBmp(surface.Shown()));
   }
+#if TESSARIN_WITH_SCAN
   if (options.check) {
     const scan::TTextCheck check = scan::CheckTextPicture(surface.Picture(), *modules);
     outcome.report = "check: " + cli::CheckReport(check);
     if (check.verdict.outcome != scan::TScanOutcome::kScansAsCode) outcome.status = kDoesNotScan;
   }
+#endif
   return outcome;
 }
 
+#if TESSARIN_WITH_SCAN
 // Finds the code, rebuilds it and writes its exact symbol in the picture's
 // orientation, dark glyphs for the symbol's dark modules.
 Outcome Detect(const cli::Options& options) {
@@ -119,6 +143,7 @@ Outcome Detect(const cli::Options& options) {
   outcome.report = cli::DetectReport(detection, index, verdict);
   return outcome;
 }
+#endif
 
 int UsageFailure(const std::string& message) {
   std::fprintf(stderr, "tessarin-cli: %s\nTry 'tessarin-cli --help' for more information.\n",
@@ -161,7 +186,11 @@ int main(int argc, char** argv) {
 
   Outcome outcome;
   try {
+#if TESSARIN_WITH_SCAN
     outcome = options.detect ? Detect(options) : Convert(options);
+#else
+    outcome = Convert(options);
+#endif
   } catch (const rtl::Exception& error) {
     return Fail(error.Message());
   } catch (const std::bad_alloc&) {

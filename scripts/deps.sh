@@ -30,5 +30,7 @@ TEST_PACKAGES=(libgtest-dev libqrencode-dev)
 # Installing and packaging checks: the manual page, the desktop entry and
 # metadata validators, the Debian package's tools.
 PACKAGING_PACKAGES=(help2man desktop-file-utils appstream lintian dpkg-dev man-db file)
+# The cross-builds and the emulators that run them.
+CROSS_PACKAGES=(g++-mingw-w64-x86-64-posix wine64 g++-aarch64-linux-gnu qemu-user googletest)
 # The fuzz targets and the sanitizer build's clang runtime.
 FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev)

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
+#if !defined(_WIN32)
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <cstring>
 #include <filesystem>
@@ -368,6 +370,7 @@ TEST_F(LoadFromFile, RelativePathsAreShownInFull) {
                          "\". No such file or directory");
 }
 
+#if !defined(_WIN32)  // FIFOs and /dev are POSIX's
 TEST_F(LoadFromFile, FifosAndDevicesAreRefusedWithoutBlocking) {
   std::string fifo = (dir_ / "pipe.bmp").string();
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
@@ -375,6 +378,7 @@ TEST_F(LoadFromFile, FifosAndDevicesAreRefusedWithoutBlocking) {
   EXPECT_EQ(OpenError(fifo), "Cannot open file \"" + fifo + "\". Not a regular file");
   EXPECT_EQ(OpenError("/dev/null"), "Cannot open file \"/dev/null\". Not a regular file");
 }
+#endif
 
 TEST_F(LoadFromFile, LargeFilesWithinTheBudget) {
   // 10000 x 10000 at 24 bits: a 300 MB file, sparse on disk, all pixels black.

@@ -4,27 +4,19 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <fstream>
 #include <limits>
 #include <random>
 
 #include "grid/GridArithmetic.h"
 #include "platform/rtl/Extended.h"
+#include "tests/grid/X87Reference.h"
 
 namespace {
 
 #if LDBL_MANT_DIG == 64
-// On this compiler long double is the x87 extended format itself: the
-// reference the software model must match bit for bit.
-std::int32_t ReferenceGridLine(std::int32_t k, std::int32_t e, std::int32_t n) {
-  volatile double pitch = static_cast<double>(static_cast<long double>(e) / n);
-  long double p = static_cast<long double>(k) * static_cast<long double>(pitch);
-  return rtl::Low32(std::llrintl(p));
-}
-
-std::int32_t ReferenceSamplePoint(std::int32_t i, std::int32_t e, std::int32_t n) {
-  long double q = static_cast<long double>(e) * (static_cast<long double>(i) - 0.5f) / n;
-  return rtl::Low32(std::llrintl(q) - 1);
-}
+using x87::ReferenceGridLine;
+using x87::ReferenceSamplePoint;
 
 // Inputs from the whole signed 32-bit range, and from the small range of real
 // pictures where ties are common.
@@ -94,8 +86,22 @@ TEST(GridArithmeticAgainstX87, MatchesX87AtTheRangeEdges) {
 }
 #else
 TEST(GridArithmeticAgainstX87, MatchesX87OnAMillionInputsPerRange) {
-  GTEST_SKIP() << "long double is not the x87 format on this compiler";
+  GTEST_SKIP() << "long double is not the x87 format on this compiler: see the table test";
 }
 #endif
+
+// On every platform: the table the hardware's x87 arithmetic wrote on an x86
+// machine (tests/samples/make_x87_table.sh).
+TEST(GridArithmeticAgainstX87, MatchesTheTableAnX87MachineWrote) {
+  std::ifstream table(TESSARIN_SAMPLES_DIR "/x87-reference.txt");
+  std::int32_t k = 0, e = 0, n = 0, line = 0, sample = 0;
+  int rows = 0;
+  while (table >> k >> e >> n >> line >> sample) {
+    ++rows;
+    ASSERT_EQ(grid::GridLinePosition(k, e, n), line) << "k=" << k << " E=" << e << " N=" << n;
+    ASSERT_EQ(grid::CellSamplePoint(k, e, n), sample) << "i=" << k << " E=" << e << " N=" << n;
+  }
+  EXPECT_EQ(rows, 3000) << "the table is missing or short";
+}
 
 }  // namespace
