@@ -6,10 +6,12 @@
 #include <filesystem>
 #include <new>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
 #include "cli/CommandLine.h"
+#include "cli/StreamedText.h"
 #if TESSARIN_WITH_SCAN
 #include "cli/Report.h"
 #endif
@@ -27,8 +29,6 @@
 #include "scan/PictureFile.h"
 #include "scan/ScanCheck.h"
 #include "scan/TextCheck.h"
-#else
-#include "platform/graphics/BmpReader.h"
 #endif
 
 #if defined(_WIN32)
@@ -57,16 +57,23 @@ struct Outcome {
   int status = 0;
 };
 
+// Standard output refused the text picture: errno's value then.
+struct OutputFailed {
+  int error;
+};
+
+void WriteOrThrow(std::string_view part) {
+  if (std::fwrite(part.data(), 1, part.size(), stdout) != part.size()) throw OutputFailed{errno};
+}
+
 graphics::TBitmap ReadInputPicture(const std::string& input_file) {
   if (input_file == "-") {
     const std::uint64_t budget = rtl::MemoryBudget();
-#if TESSARIN_WITH_SCAN
-    return scan::DecodePicture(rtl::ReadStandardInput(budget), budget);
+    return cli::DecodeWholePicture(rtl::ReadStandardInput(budget), budget);
   }
+#if TESSARIN_WITH_SCAN
   return scan::ReadPictureFile(input_file);
 #else
-    return graphics::DecodeBmp(rtl::ReadStandardInput(budget), budget);
-  }
   graphics::TBitmap picture;
   picture.LoadFromFile(input_file);
   return picture;
@@ -95,6 +102,12 @@ scan::TGlyphPair GlyphsFor(const cli::Options& options) {
 // text picture, as "Gen Text Code" does; then, when asked, checks it.
 Outcome Convert(const cli::Options& options) {
   const std::int32_t count = grid::ParseCellCount(options.count_text);
+  if (cli::CanStreamText(options, count)) {
+    // Written as it is sampled: the outcome's text stays empty.
+    cli::StreamTextPicture(options, count, &WriteOrThrow);
+    if (std::fflush(stdout) != 0) throw OutputFailed{errno};
+    return {};
+  }
   graphics::TDisplaySurface surface;
   grid::ShowPictureWithGrid(surface, ReadInputPicture(options.input_file), count);
 
@@ -162,6 +175,11 @@ int Fail(std::string_view message) {
   return kConversionFailed;
 }
 
+int TextNotWritten(int error) {
+  std::fprintf(stderr, "tessarin-cli: cannot write the text picture: %s\n", std::strerror(error));
+  return kConversionFailed;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -195,11 +213,10 @@ int main(int argc, char** argv) {
     return Fail(error.Message());
   } catch (const std::bad_alloc&) {
     return Fail(rtl::messages::kOutOfMemory);
+  } catch (const OutputFailed& failed) {
+    return TextNotWritten(failed.error);
   }
-  if (!WriteAll(stdout, outcome.text)) {
-    std::fprintf(stderr, "tessarin-cli: cannot write the text picture: %s\n", std::strerror(errno));
-    return kConversionFailed;
-  }
+  if (!WriteAll(stdout, outcome.text)) return TextNotWritten(errno);
   if (!outcome.report.empty()) Say(outcome.report);
   return outcome.status;
 }

@@ -1,13 +1,16 @@
 #include "grid/TextPicture.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <span>
 #include <stdexcept>
 #include <string_view>
+#include <vector>
 
 #include "grid/Glyphs.h"
 #include "grid/GridArithmetic.h"
+#include "grid/SamplePoints.h"
 #include "platform/rtl/Errors.h"
 
 namespace grid {
@@ -15,74 +18,71 @@ namespace {
 
 static_assert(DarkGlyph.cp936.size() == 2 && DarkGlyph.Utf8().size() == 3);
 
-// Writes rows 1 .. count of `matrix` to `out`, glyphs of `Width` bytes each.
+// Row j of the text picture (cells 1 .. count), glyphs of `Width` bytes each;
+// returns the end of what it wrote.
 template <std::size_t Width>
-void WriteRows(const TModuleMatrix& matrix, std::int32_t count, const char* dark, const char* light,
+char* WriteRow(const std::int32_t* cells, std::int32_t count, const char* const glyphs[2],
                std::string_view line_end, char* out) {
-  // Indexed rather than branched on, for the same reason as IsExactBlack.
-  const char* const glyphs[2] = {light, dark};
-  for (std::int32_t j = 1; j <= count; ++j) {
-    const std::int32_t* cells = matrix.Row(j);
-    for (std::int32_t i = 1; i <= count; ++i) {
-      std::memcpy(out, glyphs[cells[i] == 1], Width);
-      out += Width;
-    }
-    std::memcpy(out, line_end.data(), line_end.size());
-    out += line_end.size();
+  // Indexed rather than branched on: modules are as good as random.
+  for (std::int32_t i = 1; i <= count; ++i) {
+    std::memcpy(out, glyphs[cells[i] == 1], Width);
+    out += Width;
   }
+  std::memcpy(out, line_end.data(), line_end.size());
+  return out + line_end.size();
 }
 
-// Without branches: modules are as good as random, so a branch mispredicts.
-std::int32_t IsExactBlack(graphics::TColor color) {
-  return (color.red | color.green | color.blue) == 0 ? 1 : 0;
-}
-
-// Sample positions of cells 1 .. count + 1 along one axis; index 0 unused.
-std::vector<std::int32_t> SamplePositions(std::int32_t extent, std::int32_t count) {
-  std::vector<std::int32_t> positions(static_cast<std::size_t>(count) + 2);
-  for (std::int32_t i = 1; i <= count + 1; ++i) {
-    positions[static_cast<std::size_t>(i)] = CellSamplePoint(i, extent, count);
+// The glyphs and line end of one encoding, and the writer of its rows.
+struct TextForm {
+  explicit TextForm(TTextEncoding encoding) {
+    const bool cp936 = encoding == TTextEncoding::kCp936Crlf;
+    glyphs[0] = cp936 ? LightGlyph.cp936.data() : LightGlyph.Utf8().data();
+    glyphs[1] = cp936 ? DarkGlyph.cp936.data() : DarkGlyph.Utf8().data();
+    glyph_bytes = cp936 ? DarkGlyph.cp936.size() : DarkGlyph.Utf8().size();
+    line_end = cp936 ? "\r\n" : "\n";
   }
-  return positions;
-}
+  // Bytes of a row of `count` glyphs and of `count` such rows, saturating.
+  std::uint64_t RowBytes(std::int32_t count) const {
+    return rtl::SaturatingProduct({static_cast<std::uint64_t>(count), glyph_bytes}) +
+           line_end.size();
+  }
+  std::uint64_t TextBytes(std::int32_t count) const {
+    return rtl::SaturatingProduct({static_cast<std::uint64_t>(count), RowBytes(count)});
+  }
+  char* Write(const std::int32_t* cells, std::int32_t count, char* out) const {
+    return glyph_bytes == 2 ? WriteRow<2>(cells, count, glyphs, line_end, out)
+                            : WriteRow<3>(cells, count, glyphs, line_end, out);
+  }
+
+  const char* glyphs[2];
+  std::size_t glyph_bytes;
+  std::string_view line_end;
+};
 
 }  // namespace
 
-TModuleMatrix::TModuleMatrix(std::int32_t count, std::uint64_t budget) {
+rtl::TMemoryReservation TModuleMatrix::ReserveTable(std::int32_t count, std::uint64_t budget) {
   std::int64_t size = std::int64_t{count} + 5;
   if (size < 0) throw rtl::ERangeError();
   if (size * std::int64_t{sizeof(std::int32_t)} > std::numeric_limits<std::int32_t>::max()) {
     throw rtl::ERangeError();
   }
   auto cells = static_cast<std::uint64_t>(size) * static_cast<std::uint64_t>(size);
-  reservation_ =
-      rtl::TMemoryReservation(rtl::SaturatingProduct({cells, sizeof(std::int32_t)}), budget);
-  cells_.assign(static_cast<std::size_t>(cells), 0);
-  size_ = static_cast<std::int32_t>(size);
+  return rtl::TMemoryReservation(rtl::SaturatingProduct({cells, sizeof(std::int32_t)}), budget);
+}
+
+TModuleMatrix::TModuleMatrix(std::int32_t count, std::uint64_t budget)
+    : reservation_(ReserveTable(count, budget)), size_(count + 5) {
+  cells_.assign(static_cast<std::size_t>(size_) * static_cast<std::size_t>(size_), 0);
 }
 
 TModuleMatrix SampleModules(const graphics::TDisplaySurface& surface, std::int32_t count,
                             std::uint64_t budget) {
   TModuleMatrix matrix(count, budget);
   if (count + std::int64_t{1} <= 0) return matrix;
-
-  // Positions depend only on the index, so each axis is computed once; the
-  // columns first, as the sampling of cell (1, 1) asks for x before y.
-  std::vector<std::int32_t> xs = SamplePositions(surface.Width(), count);
-  std::vector<std::int32_t> ys = SamplePositions(surface.Height(), count);
-  for (std::int32_t j = 1; j <= count + 1; ++j) {
-    // The surface's own bounds-checked rows: outside the raster there is no
-    // colour, which is never black.
-    const std::span<const graphics::TColor> row =
-        surface.PictureRow(ys[static_cast<std::size_t>(j)]);
-    if (row.empty()) continue;  // the row stays light
-    std::int32_t* cells = matrix.Row(j);
-    for (std::int32_t i = 1; i <= count + 1; ++i) {
-      const auto x = static_cast<std::size_t>(xs[static_cast<std::size_t>(i)]);
-      const bool inside = x < row.size();  // a negative x wraps to a huge one
-      cells[i] = inside & IsExactBlack(row[inside ? x : 0]);
-    }
-  }
+  TSamplePoints points(surface.Width(), surface.Height(), count, count + 1);
+  graphics::TBitmapRows rows(surface.Picture());
+  for (std::int32_t j = 1; j <= count + 1; ++j) points.SampleRow(rows, j, matrix.Row(j));
   return matrix;
 }
 
@@ -92,30 +92,62 @@ std::string RenderTextPicture(const TModuleMatrix& matrix, std::int32_t count,
   if (matrix.Size() < count + std::int64_t{5}) {
     throw std::invalid_argument("module table smaller than the count");
   }
-  bool cp936 = encoding == TTextEncoding::kCp936Crlf;
-  std::string_view dark = cp936 ? DarkGlyph.cp936 : DarkGlyph.Utf8();
-  std::string_view light = cp936 ? LightGlyph.cp936 : LightGlyph.Utf8();
-  std::string_view line_end = cp936 ? "\r\n" : "\n";
-
-  auto rows = static_cast<std::uint64_t>(count);
-  std::uint64_t row_bytes = rtl::SaturatingProduct({rows, dark.size()}) + line_end.size();
-  rtl::RequireWithinBudget(rtl::SaturatingProduct({rows, row_bytes}), budget);
-
+  const TextForm form(encoding);
+  rtl::RequireWithinBudget(form.TextBytes(count), budget);
   std::string text;
-  text.resize(static_cast<std::size_t>(rows * row_bytes));
-  if (cp936) {
-    WriteRows<2>(matrix, count, dark.data(), light.data(), line_end, text.data());
-  } else {
-    WriteRows<3>(matrix, count, dark.data(), light.data(), line_end, text.data());
-  }
+  text.resize(static_cast<std::size_t>(form.TextBytes(count)));
+  char* out = text.data();
+  for (std::int32_t j = 1; j <= count; ++j) out = form.Write(matrix.Row(j), count, out);
   return text;
+}
+
+void WriteTextPicture(graphics::TPixelRows& picture, std::int32_t count, TTextEncoding encoding,
+                      const TTextSink& write, std::uint64_t budget) {
+  {
+    // The checks SampleModules and RenderTextPicture make, in their order,
+    // with the table's share of the budget held as theirs is, though no
+    // table is made.
+    const rtl::TMemoryReservation table = TModuleMatrix::ReserveTable(count, budget);
+    if (count <= 0) {
+      // No rows; a count of 0 still divides by zero where it is sampled.
+      if (count == 0) CellSamplePoint(1, picture.Width(), count);
+      return;
+    }
+    rtl::RequireWithinBudget(TextForm(encoding).TextBytes(count), budget);
+  }
+  TSamplePoints points(picture.Width(), picture.Height(), count, count);
+  const TextForm form(encoding);
+  const auto row_bytes = static_cast<std::size_t>(form.RowBytes(count));
+  // Rows are handed on in batches of at least this many bytes.
+  constexpr std::size_t kBatchBytes = std::size_t{1} << 16;
+  std::string batch(std::max(row_bytes, kBatchBytes), '\0');
+  std::vector<std::int32_t> cells(static_cast<std::size_t>(count) + 1);
+  std::size_t used = 0;
+  for (std::int32_t j = 1; j <= count; ++j) {
+    if (batch.size() - used < row_bytes) {
+      write(std::string_view(batch.data(), used));
+      used = 0;
+    }
+    points.SampleRow(picture, j, cells.data());
+    used = static_cast<std::size_t>(form.Write(cells.data(), count, batch.data() + used) -
+                                    batch.data());
+  }
+  if (used > 0) write(std::string_view(batch.data(), used));
 }
 
 std::string GenerateTextCode(const graphics::TDisplaySurface& surface, std::string_view count_text,
                              TTextEncoding encoding, std::uint64_t budget) {
   std::int32_t count = ParseCellCount(count_text);
-  TModuleMatrix matrix = SampleModules(surface, count, budget);
-  return RenderTextPicture(matrix, count, encoding, budget);
+  graphics::TBitmapRows rows(surface.Picture());
+  std::string text;
+  WriteTextPicture(
+      rows, count, encoding,
+      [&text, &form = encoding, count](std::string_view part) {
+        if (text.empty()) text.reserve(static_cast<std::size_t>(TextForm(form).TextBytes(count)));
+        text.append(part);
+      },
+      budget);
+  return text;
 }
 
 }  // namespace grid

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/graphics/DisplaySurface.h"
+#include "platform/graphics/PixelRows.h"
 #include "platform/rtl/MemoryBudget.h"
 
 namespace grid {
@@ -20,6 +22,10 @@ class TModuleMatrix {
   // would not fit `budget` bytes with the other large allocations alive.
   // Nothing is allocated before these checks.
   explicit TModuleMatrix(std::int32_t count, std::uint64_t budget = rtl::MemoryBudget());
+
+  // The checks the constructor makes, and the table's share of the budget,
+  // without the table.
+  static rtl::TMemoryReservation ReserveTable(std::int32_t count, std::uint64_t budget);
 
   std::int32_t Size() const { return size_; }
   std::int32_t At(std::int32_t i, std::int32_t j) const { return cells_[Index(i, j)]; }
@@ -58,6 +64,15 @@ enum class TTextEncoding {
 // Empty for N <= 0. Throws EOutOfMemory when the text would not fit `budget`.
 std::string RenderTextPicture(const TModuleMatrix& matrix, std::int32_t count,
                               TTextEncoding encoding, std::uint64_t budget = rtl::MemoryBudget());
+
+// Receives the text picture a batch of whole rows at a time.
+using TTextSink = std::function<void(std::string_view)>;
+
+// The text RenderTextPicture(SampleModules(...)) gives, and its errors (all of
+// them before anything is written), made a row at a time from the rows the
+// sampling reads: neither the module table nor the text is held whole.
+void WriteTextPicture(graphics::TPixelRows& picture, std::int32_t count, TTextEncoding encoding,
+                      const TTextSink& write, std::uint64_t budget = rtl::MemoryBudget());
 
 // The "Gen Text Code" command without its text view: the count from
 // `count_text`, the modules sampled from `surface`, the rows rendered. Nothing

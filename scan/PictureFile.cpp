@@ -5,15 +5,11 @@
 #include "scan/PngReader.h"
 
 namespace scan {
-namespace {
-
 // PNG files start 0x89 'P'; everything else is left to the BMP rule.
 void CheckPictureSignature(const std::uint8_t* head, std::size_t size) {
   if (size >= 2 && head[0] == 0x89 && head[1] == 'P') return;
   graphics::CheckBmpSignature(head, size);
 }
-
-}  // namespace
 
 graphics::TBitmap DecodePicture(std::span<const std::uint8_t> bytes, std::uint64_t budget) {
   if (HasPngSignature(bytes)) return DecodePng(bytes, budget);

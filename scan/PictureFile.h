@@ -9,6 +9,10 @@
 
 namespace scan {
 
+// Throws EInvalidGraphic unless `head`, a file's first bytes (at most two),
+// can start a PNG file or a BMP file (see CheckBmpSignature).
+void CheckPictureSignature(const std::uint8_t* head, std::size_t size);
+
 // A BMP (our own reader) or PNG picture held in memory, told apart by the
 // signature; anything else is refused as "Bitmap image is not valid", as the
 // BMP reader refuses it.

@@ -1,5 +1,6 @@
 #include "platform/graphics/Bitmap.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "platform/graphics/BmpReader.h"
@@ -14,7 +15,16 @@ std::uint64_t TBitmap::RasterBytes(std::int64_t width, std::int64_t height) {
       {static_cast<std::uint64_t>(width), static_cast<std::uint64_t>(height), sizeof(TColor)});
 }
 
-TBitmap::TBitmap(std::int32_t width, std::int32_t height, TColor fill) {
+TBitmap::Raster TBitmap::AllocateRaster(std::size_t pixels) {
+  return Raster(static_cast<TColor*>(::operator new(pixels * sizeof(TColor))));
+}
+
+TBitmap::TBitmap(std::int32_t width, std::int32_t height, TColor fill)
+    : TBitmap(width, height, TUnfilled{}) {
+  std::fill_n(pixels_.get(), PixelCount(), fill);
+}
+
+TBitmap::TBitmap(std::int32_t width, std::int32_t height, TUnfilled) {
   if (width < 0 || height < 0) throw std::invalid_argument("negative picture size");
   // Either both sides or neither: a picture of no width but some height has
   // rows with no pixels, which nothing can read.
@@ -22,14 +32,16 @@ TBitmap::TBitmap(std::int32_t width, std::int32_t height, TColor fill) {
   reservation_ = rtl::TMemoryReservation(RasterBytes(width, height), rtl::MemoryBudget());
   width_ = width;
   height_ = height;
-  pixels_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), fill);
+  pixels_ = AllocateRaster(PixelCount());
 }
 
 TBitmap::TBitmap(const TBitmap& other)
     : reservation_(other.reservation_.Bytes(), rtl::MemoryBudget()),
       width_(other.width_),
       height_(other.height_),
-      pixels_(other.pixels_) {}
+      pixels_(AllocateRaster(other.PixelCount())) {
+  std::copy_n(other.pixels_.get(), PixelCount(), pixels_.get());
+}
 
 TBitmap& TBitmap::operator=(const TBitmap& other) {
   if (this != &other) *this = TBitmap(other);
@@ -38,7 +50,7 @@ TBitmap& TBitmap::operator=(const TBitmap& other) {
 
 void TBitmap::LoadFromFile(const std::string& path) {
   std::uint64_t budget = rtl::MemoryBudget();
-  std::vector<std::uint8_t> bytes = rtl::ReadRegularFile(path, budget, &CheckBmpSignature);
+  const rtl::TFileBytes bytes = rtl::ReadRegularFile(path, budget, &CheckBmpSignature);
   *this = DecodeBmp(bytes, budget);
 }
 

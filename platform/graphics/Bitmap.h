@@ -1,8 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <new>
 #include <string>
-#include <vector>
 
 #include "platform/graphics/Color.h"
 #include "platform/rtl/MemoryBudget.h"
@@ -18,6 +19,11 @@ class TBitmap {
   // fit the memory budget, std::invalid_argument for a negative size or one
   // side empty without the other (0 x 0 is the empty picture).
   TBitmap(std::int32_t width, std::int32_t height, TColor fill = clWhite);
+
+  // The same, its pixels left unwritten for a decoder that writes every one:
+  // a large raster is then touched once, not filled and overwritten.
+  struct TUnfilled {};
+  TBitmap(std::int32_t width, std::int32_t height, TUnfilled);
 
   // A copy holds its own share of the memory budget (EOutOfMemory when there
   // is none left); a move hands the share on.
@@ -35,17 +41,30 @@ class TBitmap {
   std::int32_t Height() const { return height_; }
 
   // (x, y) must lie inside the picture.
-  TColor Pixel(std::int32_t x, std::int32_t y) const { return pixels_[Index(x, y)]; }
-  void SetPixel(std::int32_t x, std::int32_t y, TColor color) { pixels_[Index(x, y)] = color; }
+  TColor Pixel(std::int32_t x, std::int32_t y) const { return pixels_.get()[Index(x, y)]; }
+  void SetPixel(std::int32_t x, std::int32_t y, TColor color) {
+    pixels_.get()[Index(x, y)] = color;
+  }
 
-  const TColor* Row(std::int32_t y) const { return pixels_.data() + Index(0, y); }
-  TColor* Row(std::int32_t y) { return pixels_.data() + Index(0, y); }
+  const TColor* Row(std::int32_t y) const { return pixels_.get() + Index(0, y); }
+  TColor* Row(std::int32_t y) { return pixels_.get() + Index(0, y); }
 
   // Bytes a raster of this size takes, saturating; for budget checks before
   // allocating.
   static std::uint64_t RasterBytes(std::int64_t width, std::int64_t height);
 
  private:
+  // The raster's storage, which operator new leaves unwritten (TColor
+  // objects begin to live in it implicitly, being an aggregate of bytes).
+  struct FreeRaster {
+    void operator()(TColor* pixels) const { ::operator delete(pixels); }
+  };
+  using Raster = std::unique_ptr<TColor, FreeRaster>;
+  static Raster AllocateRaster(std::size_t pixels);
+
+  std::size_t PixelCount() const {
+    return static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
+  }
   std::size_t Index(std::int32_t x, std::int32_t y) const {
     return static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
            static_cast<std::size_t>(x);
@@ -54,7 +73,7 @@ class TBitmap {
   rtl::TMemoryReservation reservation_;  // the raster's share of the budget
   std::int32_t width_ = 0;
   std::int32_t height_ = 0;
-  std::vector<TColor> pixels_;
+  Raster pixels_;
 };
 
 }  // namespace graphics

@@ -3,7 +3,9 @@
 #include <array>
 #include <bit>
 #include <limits>
+#include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "platform/rtl/Errors.h"
@@ -23,10 +25,18 @@ enum Compression : std::uint32_t {
 
 [[noreturn]] void Invalid() { throw rtl::EInvalidGraphic(); }
 
-// Little-endian reads that refuse to look past the end of the file.
+// Everything a header can ask for lies in the first bytes: the file header,
+// the largest info header and a full palette of 4-byte entries.
+constexpr std::size_t kHeaderExtent = kFileHeaderSize + 124 + 256 * 4;
+
+// Little-endian reads that refuse to look past the end of the file. It may
+// hold only the file's first bytes (at least kHeaderExtent of them, or all):
+// `file_size` is then the size of the whole.
 class ByteReader {
  public:
-  explicit ByteReader(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
+  explicit ByteReader(std::span<const std::uint8_t> bytes) : ByteReader(bytes, bytes.size()) {}
+  ByteReader(std::span<const std::uint8_t> bytes, std::uint64_t file_size)
+      : bytes_(bytes), file_size_(file_size) {}
 
   std::uint8_t U8(std::uint64_t offset) const {
     if (offset >= bytes_.size()) Invalid();
@@ -40,13 +50,14 @@ class ByteReader {
            (static_cast<std::uint32_t>(U16(offset + 2)) << 16);
   }
   std::int32_t I32(std::uint64_t offset) const { return static_cast<std::int32_t>(U32(offset)); }
-  std::uint64_t Size() const { return bytes_.size(); }
+  std::uint64_t Size() const { return file_size_; }
   const std::uint8_t* At(std::uint64_t offset) const {
     return bytes_.data() + static_cast<std::size_t>(offset);
   }
 
  private:
   std::span<const std::uint8_t> bytes_;
+  std::uint64_t file_size_;
 };
 
 // One colour channel of a bit-field pixel.
@@ -197,42 +208,74 @@ TColor PaletteColor(const Header& header, unsigned index) {
   return header.palette[index];
 }
 
+// The pixel formats of uncompressed rows: each reads pixel x of a stored
+// row. Whole-picture decoding and sampling both read through these.
+struct Rgb24Pixels {
+  TColor operator()(const std::uint8_t* row, std::uint32_t x) const {
+    const std::uint8_t* src = row + std::size_t{3} * x;
+    return {src[2], src[1], src[0]};
+  }
+};
+
+struct BitFieldPixels {  // 16 and 32 bits
+  explicit BitFieldPixels(const Header& file_header)
+      : channels{Channel(file_header.masks[0]), Channel(file_header.masks[1]),
+                 Channel(file_header.masks[2])},
+        step(file_header.bits / 8) {}
+  TColor operator()(const std::uint8_t* row, std::uint32_t x) const {
+    const std::uint8_t* src = row + std::size_t{step} * x;
+    std::uint32_t pixel = std::uint32_t{src[0]} | (std::uint32_t{src[1]} << 8);
+    if (step == 4) pixel |= (std::uint32_t{src[2]} << 16) | (std::uint32_t{src[3]} << 24);
+    return {channels[0].Extract(pixel), channels[1].Extract(pixel), channels[2].Extract(pixel)};
+  }
+  std::array<Channel, 3> channels;
+  unsigned step;
+};
+
+struct PalettePixels {  // 1, 4 or 8 bits: indices, most significant bits first
+  explicit PalettePixels(const Header& file_header)
+      : header(file_header), per_byte(8 / file_header.bits), mask((1u << file_header.bits) - 1) {}
+  TColor operator()(const std::uint8_t* row, std::uint32_t x) const {
+    unsigned byte = row[x / per_byte];
+    unsigned slot = per_byte - 1 - x % per_byte;
+    return PaletteColor(header, (byte >> (slot * header.bits)) & mask);
+  }
+  const Header& header;
+  unsigned per_byte;
+  unsigned mask;
+};
+
+// Calls `visit` with the reader of the header's pixel format.
+template <typename Visit>
+void WithPixelFormat(const Header& header, Visit&& visit) {
+  switch (header.bits) {
+    case 24:
+      visit(Rgb24Pixels{});
+      return;
+    case 16:
+    case 32:
+      visit(BitFieldPixels(header));
+      return;
+    default:
+      visit(PalettePixels(header));
+  }
+}
+
+// The stored row (0 = first in the file) that holds picture row y.
+std::uint64_t StoredRow(const Header& header, std::int64_t y) {
+  return static_cast<std::uint64_t>(header.top_down ? y : header.height - 1 - y);
+}
+
 void DecodeUncompressed(const ByteReader& in, const Header& header, TBitmap& picture) {
   const std::uint64_t stride = Stride(header);
-  const std::int32_t width = picture.Width();
-  const std::array<Channel, 3> channels{Channel(header.masks[0]), Channel(header.masks[1]),
-                                        Channel(header.masks[2])};
-
-  for (std::int32_t row = 0; row < picture.Height(); ++row) {
-    std::int32_t y = header.top_down ? row : picture.Height() - 1 - row;
-    const std::uint8_t* src = in.At(header.pixel_offset + stride * static_cast<std::uint64_t>(row));
-    TColor* out = picture.Row(y);
-    switch (header.bits) {
-      case 24:
-        for (std::int32_t x = 0; x < width; ++x, src += 3) out[x] = {src[2], src[1], src[0]};
-        break;
-      case 32:
-      case 16: {
-        const unsigned step = header.bits / 8;
-        for (std::int32_t x = 0; x < width; ++x, src += step) {
-          std::uint32_t pixel = std::uint32_t{src[0]} | (std::uint32_t{src[1]} << 8);
-          if (step == 4) pixel |= (std::uint32_t{src[2]} << 16) | (std::uint32_t{src[3]} << 24);
-          out[x] = {channels[0].Extract(pixel), channels[1].Extract(pixel),
-                    channels[2].Extract(pixel)};
-        }
-        break;
-      }
-      default: {  // 1, 4 or 8 bits: palette indices, most significant bits first
-        const unsigned per_byte = 8 / header.bits;
-        const unsigned mask = (1u << header.bits) - 1;
-        for (std::int32_t x = 0; x < width; ++x) {
-          unsigned byte = src[static_cast<unsigned>(x) / per_byte];
-          unsigned slot = per_byte - 1 - static_cast<unsigned>(x) % per_byte;
-          out[x] = PaletteColor(header, (byte >> (slot * header.bits)) & mask);
-        }
-      }
+  const auto width = static_cast<std::uint32_t>(picture.Width());
+  WithPixelFormat(header, [&](const auto& pixel_at) {
+    for (std::int32_t y = 0; y < picture.Height(); ++y) {
+      const std::uint8_t* src = in.At(header.pixel_offset + stride * StoredRow(header, y));
+      TColor* out = picture.Row(y);
+      for (std::uint32_t x = 0; x < width; ++x) out[x] = pixel_at(src, x);
     }
-  }
+  });
 }
 
 // RLE8 and RLE4: runs and absolute stretches of palette indices, with escapes
@@ -305,20 +348,24 @@ void CheckBmpSignature(const std::uint8_t* head, std::size_t size) {
   if (size < 2 || head[0] != 'B' || head[1] != 'M') Invalid();
 }
 
-TBitmap DecodeBmp(std::span<const std::uint8_t> bytes, std::uint64_t budget) {
-  if (bytes.empty()) return TBitmap();
-  CheckBmpSignature(bytes.data(), bytes.size() < 2 ? bytes.size() : 2);
-  ByteReader in(bytes);
-  Header header = ReadHeader(in);
+namespace {
 
+bool IsRunLength(const Header& header) {
+  return header.compression == kRle8 || header.compression == kRle4;
+}
+
+// The header of a file that is not empty, with every check that needs no
+// pixel: the signature, the header itself, and for uncompressed files that
+// every row is there, the last one's padding excepted.
+Header ReadCheckedHeader(const ByteReader& in) {
+  std::uint8_t head[2] = {in.U8(0), in.Size() < 2 ? std::uint8_t{0} : in.U8(1)};
+  CheckBmpSignature(head, in.Size() < 2 ? static_cast<std::size_t>(in.Size()) : 2);
+  Header header = ReadHeader(in);
   if (header.width > std::numeric_limits<std::int32_t>::max() ||
       header.height > std::numeric_limits<std::int32_t>::max()) {
     Invalid();
   }
-  bool run_length = header.compression == kRle8 || header.compression == kRle4;
-  if (!run_length) {
-    // Every row must be there, the last one's padding excepted, before a
-    // raster is made for them.
+  if (!IsRunLength(header)) {
     std::uint64_t row_bytes = RowBytes(header);
     std::uint64_t stride = Stride(header);
     std::uint64_t available = in.Size() - header.pixel_offset;
@@ -327,21 +374,100 @@ TBitmap DecodeBmp(std::span<const std::uint8_t> bytes, std::uint64_t budget) {
       Invalid();
     }
   }
+  return header;
+}
+
+}  // namespace
+
+TBitmap DecodeBmp(std::span<const std::uint8_t> bytes, std::uint64_t budget) {
+  if (bytes.empty()) return TBitmap();
+  ByteReader in(bytes);
+  Header header = ReadCheckedHeader(in);
+  const bool run_length = IsRunLength(header);
   // A small stream can claim a huge picture: it is checked whole before a
   // raster is made for it, so an invalid one costs no more than its length.
   if (run_length) WalkRunLength(in, header, [](std::int32_t, std::int32_t, TColor) {});
   rtl::RequireWithinBudget(TBitmap::RasterBytes(header.width, header.height), budget);
 
-  TBitmap picture(static_cast<std::int32_t>(header.width), static_cast<std::int32_t>(header.height),
-                  clWhite);
+  const auto width = static_cast<std::int32_t>(header.width);
+  const auto height = static_cast<std::int32_t>(header.height);
   if (run_length) {
+    // Pixels the stream skips stay white.
+    TBitmap picture(width, height, clWhite);
     WalkRunLength(in, header, [&picture](std::int32_t x, std::int32_t y, TColor color) {
       picture.SetPixel(x, y, color);
     });
-  } else {
-    DecodeUncompressed(in, header, picture);
+    return picture;
   }
+  TBitmap picture(width, height, TBitmap::TUnfilled{});  // every pixel is written
+  DecodeUncompressed(in, header, picture);
   return picture;
+}
+
+class TBmpPixelReader::THeader : public Header {
+ public:
+  explicit THeader(Header header) : Header(std::move(header)) {}
+};
+
+std::unique_ptr<TBmpPixelReader> TBmpPixelReader::Open(rtl::TReadOnlyFile& file,
+                                                       std::uint64_t budget) {
+  if (file.Size() == 0)
+    return std::unique_ptr<TBmpPixelReader>(new TBmpPixelReader(file, THeader(Header{})));
+  static_assert(kHeaderExtent <= 4096);
+  const std::span<const std::uint8_t> prefix = file.Bytes(0, 4096);
+  if (prefix.size() < 4096 && prefix.size() < file.Size()) Invalid();  // shrank since opened
+  Header header = ReadCheckedHeader(ByteReader(prefix, file.Size()));
+  if (IsRunLength(header)) return nullptr;
+  rtl::RequireWithinBudget(TBitmap::RasterBytes(header.width, header.height), budget);
+
+  std::unique_ptr<TBmpPixelReader> reader(new TBmpPixelReader(file, THeader(std::move(header))));
+  // A palette shorter than the bits can index makes some pixels invalid:
+  // every one is looked at, a row at a time, as decoding the whole would.
+  const THeader& checked = *reader->header_;
+  if (checked.bits <= 8 && checked.palette.size() < (std::size_t{1} << checked.bits)) {
+    const auto width = static_cast<std::uint32_t>(checked.width);
+    WithPixelFormat(checked, [&](const auto& pixel_at) {
+      for (std::int64_t y = 0; y < checked.height; ++y) {
+        const std::uint8_t* row =
+            reader->StoredRowBytes(StoredRow(checked, y), 0, RowBytes(checked));
+        for (std::uint32_t x = 0; x < width; ++x) (void)pixel_at(row, x);
+      }
+    });
+  }
+  return reader;
+}
+
+TBmpPixelReader::TBmpPixelReader(rtl::TReadOnlyFile& file, THeader header)
+    : file_(file), header_(std::make_unique<THeader>(std::move(header))) {}
+
+TBmpPixelReader::~TBmpPixelReader() = default;
+
+std::int32_t TBmpPixelReader::Width() const { return static_cast<std::int32_t>(header_->width); }
+std::int32_t TBmpPixelReader::Height() const { return static_cast<std::int32_t>(header_->height); }
+
+const std::uint8_t* TBmpPixelReader::StoredRowBytes(std::uint64_t stored_row, std::uint64_t begin,
+                                                    std::uint64_t end) {
+  const std::uint64_t at = header_->pixel_offset + Stride(*header_) * stored_row + begin;
+  const auto length = static_cast<std::size_t>(end - begin);
+  const std::span<const std::uint8_t> bytes = file_.Bytes(at, length);
+  if (bytes.size() < length) Invalid();  // the file has shrunk since it was checked
+  return bytes.data();
+}
+
+void TBmpPixelReader::ReadPixels(std::int32_t y, std::span<const std::int32_t> xs, TColor* out) {
+  if (xs.empty()) return;
+  const THeader& header = *header_;
+  // Only the bytes from the first column asked for to the last are read,
+  // starting on a whole byte: x_origin is the first pixel of that byte.
+  const unsigned per_byte = header.bits < 8 ? 8 / header.bits : 1;
+  const auto x_origin = static_cast<std::uint32_t>(xs.front()) / per_byte * per_byte;
+  const std::uint64_t begin = std::uint64_t{x_origin} * header.bits / 8;
+  const std::uint64_t end =
+      ((std::uint64_t{static_cast<std::uint32_t>(xs.back())} + 1) * header.bits + 7) / 8;
+  const std::uint8_t* row = StoredRowBytes(StoredRow(header, y), begin, end);
+  WithPixelFormat(header, [&](const auto& pixel_at) {
+    for (std::int32_t x : xs) *out++ = pixel_at(row, static_cast<std::uint32_t>(x) - x_origin);
+  });
 }
 
 }  // namespace graphics

@@ -19,8 +19,6 @@
 namespace rtl {
 namespace {
 
-constexpr const char* kNotRegularFile = "Not a regular file";
-
 std::string SystemReason(int error) { return std::generic_category().message(error); }
 
 // Removes a file on every way out, unless kept.
@@ -62,18 +60,6 @@ class FileDescriptor {
   int fd_;
 };
 
-// Reads exactly `size` bytes at the current offset, fewer only at end of file.
-std::size_t ReadFully(int fd, std::uint8_t* out, std::size_t size, const std::string& path) {
-  std::size_t done = 0;
-  while (done < size) {
-    ssize_t got = ::read(fd, out + done, size - done);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) throw EFOpenError(AbsolutePath(path), SystemReason(errno));
-    if (got == 0) break;
-    done += static_cast<std::size_t>(got);
-  }
-  return done;
-}
 #endif
 
 }  // namespace
@@ -94,6 +80,12 @@ std::vector<std::uint8_t> ReadStandardInput(std::uint64_t budget) {
   }
 }
 
+TFileBytes ReadRegularFile(const std::string& path, std::uint64_t budget,
+                           FirstBytesCheck first_bytes_check) {
+  return TReadOnlyFile(path, budget, first_bytes_check, TReadOnlyFile::TAccess::kReadOnly)
+      .ReadAll();
+}
+
 std::string AbsolutePath(const std::string& path) {
   std::error_code error;
   std::filesystem::path absolute = std::filesystem::absolute(path, error);
@@ -101,35 +93,6 @@ std::string AbsolutePath(const std::string& path) {
 }
 
 #if !defined(_WIN32)
-std::vector<std::uint8_t> ReadRegularFile(const std::string& path, std::uint64_t budget,
-                                          void (*first_bytes_check)(const std::uint8_t*,
-                                                                    std::size_t)) {
-  // Look before opening: opening a device can have effects of its own.
-  struct stat info {};
-  if (::stat(path.c_str(), &info) != 0) throw EFOpenError(AbsolutePath(path), SystemReason(errno));
-  if (S_ISDIR(info.st_mode)) throw EFOpenError(AbsolutePath(path), SystemReason(EISDIR));
-  if (!S_ISREG(info.st_mode)) throw EFOpenError(AbsolutePath(path), kNotRegularFile);
-
-  // O_NONBLOCK: should the path have become a FIFO since, opening it still returns.
-  FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-  if (fd.get() < 0) throw EFOpenError(AbsolutePath(path), SystemReason(errno));
-  if (::fstat(fd.get(), &info) != 0) throw EFOpenError(AbsolutePath(path), SystemReason(errno));
-  if (!S_ISREG(info.st_mode)) throw EFOpenError(AbsolutePath(path), kNotRegularFile);
-
-  auto size = static_cast<std::uint64_t>(info.st_size);
-  std::uint8_t head[2] = {};
-  std::size_t head_size =
-      ReadFully(fd.get(), head, size < 2 ? static_cast<std::size_t>(size) : 2, path);
-  if (first_bytes_check != nullptr) first_bytes_check(head, head_size);
-  RequireWithinBudget(size, budget);
-
-  std::vector<std::uint8_t> bytes(head, head + head_size);
-  bytes.resize(static_cast<std::size_t>(size));
-  std::size_t rest = ReadFully(fd.get(), bytes.data() + head_size, bytes.size() - head_size, path);
-  bytes.resize(head_size + rest);  // the file may have shrunk meanwhile
-  return bytes;
-}
-
 void WriteFileBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
   // Written beside the target under a temporary name, then renamed over it:
   // a failed or interrupted write never leaves a truncated file in its place.
@@ -163,37 +126,6 @@ void WriteFileBytes(const std::string& path, const std::vector<std::uint8_t>& by
   remove_on_failure.Keep();
 }
 #else
-std::vector<std::uint8_t> ReadRegularFile(const std::string& path, std::uint64_t budget,
-                                          void (*first_bytes_check)(const std::uint8_t*,
-                                                                    std::size_t)) {
-  std::error_code error;
-  auto status = std::filesystem::status(path, error);
-  if (error) throw EFOpenError(AbsolutePath(path), error.message());
-  if (std::filesystem::is_directory(status)) {
-    throw EFOpenError(AbsolutePath(path), SystemReason(EISDIR));
-  }
-  if (!std::filesystem::is_regular_file(status)) {
-    throw EFOpenError(AbsolutePath(path), kNotRegularFile);
-  }
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) throw EFOpenError(AbsolutePath(path), SystemReason(errno));
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> closer(file, &std::fclose);
-  // A size that cannot be read is an I/O error, not a huge file.
-  const std::uintmax_t file_size = std::filesystem::file_size(path, error);
-  if (error) throw EFOpenError(AbsolutePath(path), error.message());
-  const auto size = static_cast<std::uint64_t>(file_size);
-  std::uint8_t head[2] = {};
-  std::size_t head_size = std::fread(head, 1, size < 2 ? static_cast<std::size_t>(size) : 2, file);
-  if (std::ferror(file)) throw EFOpenError(AbsolutePath(path), SystemReason(errno));
-  if (first_bytes_check != nullptr) first_bytes_check(head, head_size);
-  RequireWithinBudget(size, budget);
-  std::vector<std::uint8_t> bytes(head, head + head_size);
-  bytes.resize(static_cast<std::size_t>(size));
-  bytes.resize(head_size + std::fread(bytes.data() + head_size, 1, bytes.size() - head_size, file));
-  if (std::ferror(file)) throw EFOpenError(AbsolutePath(path), SystemReason(errno));
-  return bytes;
-}
-
 void WriteFileBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
   // Written beside the target under a temporary name, then renamed over it.
   const std::string temporary = path + ".tessarin-tmp";

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/rtl/ReadOnlyFile.h"
+
 namespace rtl {
 
 // The whole content of the regular file at `path`, opened for reading only.
@@ -13,9 +15,8 @@ namespace rtl {
 // up to the first two bytes before the rest is read and may throw, so a large
 // file of the wrong kind is refused without being read. A file larger than
 // `budget` bytes throws EOutOfMemory.
-std::vector<std::uint8_t> ReadRegularFile(const std::string& path, std::uint64_t budget,
-                                          void (*first_bytes_check)(const std::uint8_t*,
-                                                                    std::size_t) = nullptr);
+TFileBytes ReadRegularFile(const std::string& path, std::uint64_t budget,
+                           FirstBytesCheck first_bytes_check = nullptr);
 
 // Everything on standard input. Throws EOutOfMemory once more than `budget`
 // bytes have arrived, EFOpenError when reading fails.

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "cli/CommandLine.h"
+#include "grid/TextPicture.h"
+#include "platform/graphics/Bitmap.h"
+#include "platform/rtl/ReadOnlyFile.h"
+
+namespace cli {
+
+// A BMP, or a PNG where the detection layer is built, held in memory.
+graphics::TBitmap DecodeWholePicture(std::span<const std::uint8_t> bytes, std::uint64_t budget);
+
+// Whether the run asks only for the plain text picture, with rows in it: then
+// it can be written as it is sampled, and nothing else needs the picture.
+bool CanStreamText(const Options& options, std::int32_t count);
+
+// Writes the text picture to `write` a batch of rows at a time. An
+// uncompressed BMP file is not decoded: only the pixels sampled are read,
+// from a read-only mapping of it. Other inputs are decoded whole. Throws what
+// the whole conversion throws, and before anything is written.
+void StreamTextPicture(
+    const Options& options, std::int32_t count, const grid::TTextSink& write,
+    rtl::TReadOnlyFile::TAccess access = rtl::TReadOnlyFile::TAccess::kMapOrRead);
+
+}  // namespace cli

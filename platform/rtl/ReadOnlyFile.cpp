@@ -1,0 +1,151 @@
+#include "platform/rtl/ReadOnlyFile.h"
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#include "platform/rtl/Errors.h"
+#include "platform/rtl/FileAccess.h"
+#include "platform/rtl/MemoryBudget.h"
+
+#if !defined(_WIN32)
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace rtl {
+namespace {
+
+constexpr const char* kNotRegularFile = "Not a regular file";
+
+std::string SystemReason(int error) { return std::generic_category().message(error); }
+
+}  // namespace
+
+TFileBytes::TFileBytes(std::size_t size)
+    : bytes_(std::make_unique_for_overwrite<std::uint8_t[]>(size)), size_(size) {}
+
+void TFileBytes::Truncate(std::size_t size) {
+  if (size < size_) size_ = size;
+}
+
+#if !defined(_WIN32)
+
+TReadOnlyFile::TReadOnlyFile(const std::string& path, std::uint64_t budget,
+                             FirstBytesCheck first_bytes_check, TAccess access)
+    : path_(path) {
+  // Look before opening: opening a device can have effects of its own.
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) throw EFOpenError(AbsolutePath(path), SystemReason(errno));
+  if (S_ISDIR(info.st_mode)) throw EFOpenError(AbsolutePath(path), SystemReason(EISDIR));
+  if (!S_ISREG(info.st_mode)) throw EFOpenError(AbsolutePath(path), kNotRegularFile);
+
+  // O_NONBLOCK: should the path have become a FIFO since, opening it still returns.
+  fd_ = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd_ < 0) throw EFOpenError(AbsolutePath(path), SystemReason(errno));
+  try {
+    if (::fstat(fd_, &info) != 0) throw EFOpenError(AbsolutePath(path), SystemReason(errno));
+    if (!S_ISREG(info.st_mode)) throw EFOpenError(AbsolutePath(path), kNotRegularFile);
+    size_ = static_cast<std::uint64_t>(info.st_size);
+    const std::span<const std::uint8_t> head = Bytes(0, 2);
+    if (first_bytes_check != nullptr) first_bytes_check(head.data(), head.size());
+    RequireWithinBudget(size_, budget);
+  } catch (...) {
+    ::close(fd_);
+    throw;
+  }
+  if (access == TAccess::kMapOrRead && size_ > 0 && size_ <= SIZE_MAX) {
+    void* mapped = ::mmap(nullptr, static_cast<std::size_t>(size_), PROT_READ, MAP_PRIVATE, fd_, 0);
+    // Unmappable files (some file systems) are read instead.
+    if (mapped != MAP_FAILED) mapping_ = static_cast<const std::uint8_t*>(mapped);
+  }
+}
+
+TReadOnlyFile::~TReadOnlyFile() {
+  if (mapping_ != nullptr) {
+    ::munmap(const_cast<std::uint8_t*>(mapping_), static_cast<std::size_t>(size_));
+  }
+  ::close(fd_);
+}
+
+std::span<const std::uint8_t> TReadOnlyFile::Bytes(std::uint64_t offset, std::size_t length) {
+  if (offset >= size_) return {};
+  if (length > size_ - offset) length = static_cast<std::size_t>(size_ - offset);
+  if (mapping_ != nullptr) return {mapping_ + offset, length};
+  if (buffer_.size() < length) buffer_ = TFileBytes(length);
+  std::size_t done = 0;
+  while (done < length) {
+    ssize_t got =
+        ::pread(fd_, buffer_.data() + done, length - done, static_cast<off_t>(offset + done));
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) throw EFOpenError(AbsolutePath(path_), SystemReason(errno));
+    if (got == 0) break;  // the file has shrunk since it was opened
+    done += static_cast<std::size_t>(got);
+  }
+  return {buffer_.data(), done};
+}
+
+#else
+
+TReadOnlyFile::TReadOnlyFile(const std::string& path, std::uint64_t budget,
+                             FirstBytesCheck first_bytes_check, TAccess)
+    : path_(path) {
+  std::error_code error;
+  auto status = std::filesystem::status(path, error);
+  if (error) throw EFOpenError(AbsolutePath(path), error.message());
+  if (std::filesystem::is_directory(status)) {
+    throw EFOpenError(AbsolutePath(path), SystemReason(EISDIR));
+  }
+  if (!std::filesystem::is_regular_file(status)) {
+    throw EFOpenError(AbsolutePath(path), kNotRegularFile);
+  }
+  file_ = std::fopen(path.c_str(), "rb");
+  if (file_ == nullptr) throw EFOpenError(AbsolutePath(path), SystemReason(errno));
+  try {
+    // A size that cannot be read is an I/O error, not a huge file.
+    const std::uintmax_t file_size = std::filesystem::file_size(path, error);
+    if (error) throw EFOpenError(AbsolutePath(path), error.message());
+    size_ = static_cast<std::uint64_t>(file_size);
+    const std::span<const std::uint8_t> head = Bytes(0, 2);
+    if (first_bytes_check != nullptr) first_bytes_check(head.data(), head.size());
+    RequireWithinBudget(size_, budget);
+  } catch (...) {
+    std::fclose(file_);
+    throw;
+  }
+}
+
+TReadOnlyFile::~TReadOnlyFile() { std::fclose(file_); }
+
+std::span<const std::uint8_t> TReadOnlyFile::Bytes(std::uint64_t offset, std::size_t length) {
+  if (offset >= size_) return {};
+  if (length > size_ - offset) length = static_cast<std::size_t>(size_ - offset);
+  if (buffer_.size() < length) buffer_ = TFileBytes(length);
+  if (_fseeki64(file_, static_cast<long long>(offset), SEEK_SET) != 0) {
+    throw EFOpenError(AbsolutePath(path_), SystemReason(errno));
+  }
+  const std::size_t done = std::fread(buffer_.data(), 1, length, file_);
+  if (std::ferror(file_)) throw EFOpenError(AbsolutePath(path_), SystemReason(errno));
+  return {buffer_.data(), done};
+}
+
+#endif
+
+TFileBytes TReadOnlyFile::ReadAll() {
+  TFileBytes bytes(static_cast<std::size_t>(size_));
+  if (mapping_ != nullptr) {
+    if (!bytes.empty()) std::memcpy(bytes.data(), mapping_, bytes.size());
+    return bytes;
+  }
+  // Read in one request into the result itself, not through the buffer.
+  std::swap(bytes, buffer_);
+  const std::size_t got = Bytes(0, static_cast<std::size_t>(size_)).size();
+  std::swap(bytes, buffer_);
+  bytes.Truncate(got);  // the file may have shrunk meanwhile
+  return bytes;
+}
+
+}  // namespace rtl

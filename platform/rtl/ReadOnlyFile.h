@@ -1,0 +1,81 @@
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <span>
+#include <string>
+
+namespace rtl {
+
+// Bytes of a file held in memory, left unfilled until the read writes them:
+// a large file is touched once, by the read itself.
+class TFileBytes {
+ public:
+  TFileBytes() = default;
+  explicit TFileBytes(std::size_t size);
+
+  std::uint8_t* data() { return bytes_.get(); }
+  const std::uint8_t* data() const { return bytes_.get(); }
+  std::size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  // Forgets the bytes past `size` (a file that shrank while being read).
+  void Truncate(std::size_t size);
+
+  std::span<const std::uint8_t> Span() const { return {bytes_.get(), size_}; }
+  operator std::span<const std::uint8_t>() const { return Span(); }
+
+ private:
+  std::unique_ptr<std::uint8_t[]> bytes_;
+  std::size_t size_ = 0;
+};
+
+// Signature check a caller may run on a file's first two bytes (fewer for a
+// shorter file) before anything else is read.
+using FirstBytesCheck = void (*)(const std::uint8_t*, std::size_t);
+
+// A regular file opened for reading only, for readers that want a few of its
+// bytes rather than all of them. On POSIX systems it is mapped read-only;
+// elsewhere, or where mapping fails, each request reads just the bytes asked
+// for.
+class TReadOnlyFile {
+ public:
+  enum class TAccess { kMapOrRead, kReadOnly };
+
+  // A path that cannot be opened, or that names a directory, a FIFO or a
+  // device (refused before it is opened, so nothing blocks), throws
+  // EFOpenError with the absolute path and the system's reason.
+  // `first_bytes_check`, when given, sees the first bytes and may throw; then
+  // a file larger than `budget` throws EOutOfMemory.
+  TReadOnlyFile(const std::string& path, std::uint64_t budget,
+                FirstBytesCheck first_bytes_check = nullptr, TAccess access = TAccess::kMapOrRead);
+  ~TReadOnlyFile();
+  TReadOnlyFile(const TReadOnlyFile&) = delete;
+  TReadOnlyFile& operator=(const TReadOnlyFile&) = delete;
+
+  // The size when the file was opened.
+  std::uint64_t Size() const { return size_; }
+  bool Mapped() const { return mapping_ != nullptr; }
+
+  // Up to `length` bytes from `offset`: fewer only where the file ends (or
+  // has shrunk since it was opened). The bytes stay valid until the next
+  // call. Throws EFOpenError when reading fails.
+  std::span<const std::uint8_t> Bytes(std::uint64_t offset, std::size_t length);
+
+  // The whole file, read into memory (a mapped file is copied out of its
+  // mapping).
+  TFileBytes ReadAll();
+
+ private:
+  std::string path_;
+  std::uint64_t size_ = 0;
+#if defined(_WIN32)
+  std::FILE* file_ = nullptr;
+#else
+  int fd_ = -1;
+#endif
+  const std::uint8_t* mapping_ = nullptr;
+  TFileBytes buffer_;  // the last request, when not mapped
+};
+
+}  // namespace rtl
