@@ -166,6 +166,44 @@ for args in "--glyphs ab $qr" "--glyphs 😀,一 --encoding cp936 $qr" "--quiet-
   check "usage '$args': exit 2" test "$status" -eq 2
 done
 
+# The plain text picture reads only the pixels it samples; with --overlay the
+# picture is decoded whole, and from standard input too. All three agree, on
+# every picture format, for any count, and on files cut short.
+same_three_ways() {  # same_three_ways NAME FILE ARGS...
+  local name=$1 file=$2
+  shift 2
+  "$cli" "$@" "$file" >"$work/sampled" 2>"$work/sampled-err"
+  local sampled_status=$?
+  "$cli" "$@" --overlay "$work/whole.bmp" "$file" >"$work/whole" 2>"$work/whole-err"
+  local whole_status=$?
+  "$cli" "$@" - <"$file" >"$work/stdin" 2>"$work/stdin-err"
+  if [ "$sampled_status" -ne "$whole_status" ] || ! cmp -s "$work/sampled" "$work/whole" ||
+    ! cmp -s "$work/sampled" "$work/stdin" ||
+    ! cmp -s "$work/sampled-err" "$work/whole-err"; then
+    echo "differs: $name ($*)"
+    return 1
+  fi
+}
+differ=0
+RANDOM=12
+for picture in "$samples"/bmp/*.bmp "$samples"/png/*.png "$samples"/scan/*.bmp; do
+  for count in 1 2 $((RANDOM % 40 + 3)) $((RANDOM % 300 + 1)); do
+    same_three_ways "$(basename "$picture")" "$picture" -n "$count" || differ=$((differ + 1))
+    same_three_ways "$(basename "$picture")" "$picture" -n "$count" --encoding cp936 ||
+      differ=$((differ + 1))
+  done
+done
+check "sampled, whole and standard input agree on every sample" test "$differ" -eq 0
+differ=0
+for picture in im-1.bmp im-24.bmp im-565.bmp hand-8-short-palette.bmp hand-topdown-24.bmp; do
+  size=$(wc -c <"$samples/bmp/$picture")
+  for cut in 0 1 2 14 30 54 62 $((size / 2)) $((size - 3)) $((size - 1)); do
+    head -c "$cut" "$samples/bmp/$picture" >"$work/cut.bmp"
+    same_three_ways "$picture cut at $cut" "$work/cut.bmp" -n 21 || differ=$((differ + 1))
+  done
+done
+check "sampled, whole and standard input agree on files cut short" test "$differ" -eq 0
+
 # The overlay never costs the user a file.
 cp "$qr" "$work/mine.bmp"
 ln -s "$work/mine.bmp" "$work/link.bmp"
@@ -197,6 +235,9 @@ if [ -w /dev/full ]; then
   "$cli" --help >/dev/full 2>"$work/err"
   check "--help into a full disk: exit 1" test $? -eq 1
   check "--help into a full disk: says why" grep -q "cannot write the help" "$work/err"
+  "$cli" -n 25 "$qr" >/dev/full 2>"$work/err"
+  check "text into a full disk: exit 1" test $? -eq 1
+  check "text into a full disk: says why" grep -q "cannot write the text picture" "$work/err"
 fi
 
 # Under an address-space limit the budget shrinks with it: a clear message,

@@ -3,6 +3,8 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <string_view>
+#include <typeinfo>
 #include <vector>
 
 #include "grid/Glyphs.h"
@@ -241,6 +243,98 @@ TEST(TModuleMatrix, TablesAliveAtOnceShareOneBudget) {
   EXPECT_THROW(grid::TModuleMatrix(100, budget), rtl::EOutOfMemory);
   first.reset();  // its share goes back
   EXPECT_NO_THROW(grid::TModuleMatrix(100, budget));
+}
+
+// The text WriteTextPicture hands on, or the kind of error it threw first.
+struct Written {
+  std::string text;
+  std::string error;       // empty when it succeeded
+  bool rows_whole = true;  // every batch ended on a line end
+};
+
+template <typename Action>
+std::string ErrorOf(Action&& action) {
+  try {
+    action();
+  } catch (const rtl::Exception& error) {
+    return typeid(error).name();
+  }
+  return "";
+}
+
+Written WriteRows(const TDisplaySurface& surface, std::int32_t count, TTextEncoding encoding,
+                  std::uint64_t budget = rtl::MemoryBudget()) {
+  Written written;
+  graphics::TBitmapRows rows(surface.Picture());
+  written.error = ErrorOf([&] {
+    grid::WriteTextPicture(
+        rows, count, encoding,
+        [&written](std::string_view part) {
+          written.rows_whole = written.rows_whole && !part.empty() && part.back() == '\n';
+          written.text.append(part);
+        },
+        budget);
+  });
+  return written;
+}
+
+TEST(WriteTextPicture, WritesWhatTheWholeTableGivesForAnyCount) {
+  std::mt19937 random(2026);
+  const struct {
+    std::int32_t width, height;
+  } sizes[] = {{290, 290}, {37, 23}, {7, 40}, {1, 1}, {0, 0}, {305, 305}};
+  for (const auto& size : sizes) {
+    // Random black and grey pixels: the sample falls anywhere.
+    TBitmap picture(size.width, size.height, graphics::clWhite);
+    for (std::int32_t y = 0; y < size.height; ++y) {
+      for (std::int32_t x = 0; x < size.width; ++x) {
+        const auto r = random() % 3;
+        picture.SetPixel(x, y,
+                         r == 0   ? graphics::clBlack
+                         : r == 1 ? TColor{0, 0, 1}
+                                  : graphics::clWhite);
+      }
+    }
+    TDisplaySurface surface;
+    surface.TakePicture(picture);
+    std::vector<std::int32_t> counts = {-7, -6, -5, -1, 0, 1, 2, 3, 29, 177};
+    for (int n = 0; n < 12; ++n) counts.push_back(1 + static_cast<std::int32_t>(random() % 400));
+    for (std::int32_t count : counts) {
+      for (TTextEncoding encoding : {TTextEncoding::kUtf8Lf, TTextEncoding::kCp936Crlf}) {
+        SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height) +
+                     " N=" + std::to_string(count));
+        std::string expected;
+        const std::string expected_error = ErrorOf([&] {
+          expected = grid::RenderTextPicture(grid::SampleModules(surface, count), count, encoding);
+        });
+        const Written written = WriteRows(surface, count, encoding);
+        EXPECT_EQ(written.error, expected_error);
+        EXPECT_EQ(written.text, expected);
+        EXPECT_TRUE(written.rows_whole);
+      }
+    }
+  }
+}
+
+TEST(WriteTextPicture, RefusesByTheBudgetOfTheTableAndTheTextBeforeWriting) {
+  TDisplaySurface surface;
+  const std::uint64_t held = rtl::ReservedBytes();
+  const std::uint64_t table_bytes = 105 * 105 * 4;
+  const std::uint64_t text_bytes = 100 * (100 * 3 + 1);
+  const auto utf8 = TTextEncoding::kUtf8Lf;
+  const std::string out_of_memory = typeid(rtl::EOutOfMemory).name();
+  Written table_short = WriteRows(surface, 100, utf8, held + table_bytes - 1);
+  EXPECT_EQ(table_short.error, out_of_memory);
+  EXPECT_EQ(table_short.text, "");
+  // The table's share is held while the text is checked, as when both are made.
+  Written text_short = WriteRows(surface, 100, utf8, held + table_bytes + text_bytes - 1);
+  EXPECT_EQ(text_short.error, out_of_memory);
+  EXPECT_EQ(text_short.text, "");
+  Written fits = WriteRows(surface, 100, utf8, held + table_bytes + text_bytes);
+  EXPECT_EQ(fits.error, "");
+  EXPECT_EQ(fits.text.size(), text_bytes);
+  // Nothing is held once it returns.
+  EXPECT_EQ(rtl::ReservedBytes(), held);
 }
 
 }  // namespace

@@ -1,0 +1,215 @@
+// The sampled reader against decoding the whole picture: the same pixels,
+// and the same files refused the same way, mapped or read.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/graphics/BmpReader.h"
+#include "platform/rtl/Errors.h"
+#include "platform/rtl/ReadOnlyFile.h"
+#include "tests/graphics/BmpTestFiles.h"
+
+namespace {
+
+using graphics::TBitmap;
+using graphics::TColor;
+using graphics::test::Bytes;
+using Access = rtl::TReadOnlyFile::TAccess;
+
+constexpr std::uint64_t kBudget = std::uint64_t{1} << 30;
+
+// What decoding a file came to: the picture, or the kind of error.
+enum class Refusal { kNone, kInvalid, kOutOfMemory };
+
+template <typename Action>
+Refusal RefusalOf(Action&& action) {
+  try {
+    action();
+  } catch (const rtl::EInvalidGraphic&) {
+    return Refusal::kInvalid;
+  } catch (const rtl::EOutOfMemory&) {
+    return Refusal::kOutOfMemory;
+  }
+  return Refusal::kNone;
+}
+
+class BmpPixelReader : public ::testing::TestWithParam<Access> {
+ protected:
+  void SetUp() override {
+    folder_ = std::filesystem::temp_directory_path() /
+              ("tessarin-pixel-reader-" +
+               std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+               std::to_string(static_cast<int>(GetParam())));
+    std::filesystem::create_directories(folder_);
+  }
+  void TearDown() override { std::filesystem::remove_all(folder_); }
+
+  std::string Write(const Bytes& bytes) {
+    const std::string path = (folder_ / "picture.bmp").string();
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+    return path;
+  }
+
+  std::unique_ptr<rtl::TReadOnlyFile> Open(const Bytes& bytes) {
+    return std::make_unique<rtl::TReadOnlyFile>(Write(bytes), kBudget, nullptr, GetParam());
+  }
+
+  // Every pixel of the file read back through the sampled reader, row by row
+  // in random runs of columns, against the whole decode.
+  void ExpectSamePixels(const Bytes& bytes, const std::string& what) {
+    const TBitmap whole = graphics::DecodeBmp(bytes, kBudget);
+    auto file = Open(bytes);
+    auto reader = graphics::TBmpPixelReader::Open(*file, kBudget);
+    ASSERT_TRUE(reader) << what;
+    ASSERT_EQ(reader->Width(), whole.Width()) << what;
+    ASSERT_EQ(reader->Height(), whole.Height()) << what;
+    std::mt19937 random(7);
+    for (int y = 0; y < whole.Height(); ++y) {
+      // All columns, then a few random sorted picks (repeats allowed).
+      std::vector<std::int32_t> all(static_cast<std::size_t>(whole.Width()));
+      for (std::int32_t x = 0; x < whole.Width(); ++x) all[static_cast<std::size_t>(x)] = x;
+      std::vector<std::vector<std::int32_t>> picks = {all};
+      std::uniform_int_distribution<std::int32_t> column(0, whole.Width() - 1);
+      for (int n = 0; n < 3; ++n) {
+        std::vector<std::int32_t> xs(1 + static_cast<std::size_t>(random() % 5));
+        for (auto& x : xs) x = column(random);
+        std::sort(xs.begin(), xs.end());
+        picks.push_back(xs);
+      }
+      for (const auto& xs : picks) {
+        std::vector<TColor> got(xs.size());
+        reader->ReadPixels(y, xs, got.data());
+        for (std::size_t k = 0; k < xs.size(); ++k) {
+          ASSERT_EQ(got[k], whole.Pixel(xs[k], y)) << what << " at " << xs[k] << "," << y;
+        }
+      }
+    }
+  }
+
+  std::filesystem::path folder_;
+};
+
+const char* const kCorpus[] = {
+    "im-1.bmp",
+    "im-4.bmp",
+    "im-8.bmp",
+    "im-24.bmp",
+    "im-core12-8.bmp",
+    "im-core12-24.bmp",
+    "im-v5-24.bmp",
+    "im-v5-32.bmp",
+    "im-555.bmp",
+    "im-565.bmp",
+    "im-qr-24.bmp",
+    "pil-1.bmp",
+    "pil-l.bmp",
+    "pil-p.bmp",
+    "pil-24.bmp",
+    "pil-32.bmp",
+    "hand-topdown-24.bmp",
+    "hand-os2-16-24.bmp",
+    "hand-os2-64-24.bmp",
+    "hand-555-rgb.bmp",
+    "hand-v2-52-565.bmp",
+    "hand-v3-56-565.bmp",
+    "hand-v4-108-32.bmp",
+    "hand-40-bitfields-565.bmp",
+    "hand-8-short-palette.bmp",
+};
+
+TEST_P(BmpPixelReader, EveryUncompressedCorpusFormatReadsAsTheWholeDecode) {
+  for (const char* name : kCorpus) ExpectSamePixels(graphics::test::ReadSample(name), name);
+}
+
+TEST_P(BmpPixelReader, RunLengthFilesAreLeftToTheWholeDecode) {
+  for (const char* name : {"im-rle8.bmp", "im-rle8-qr.bmp", "hand-rle4.bmp"}) {
+    auto file = Open(graphics::test::ReadSample(name));
+    EXPECT_EQ(graphics::TBmpPixelReader::Open(*file, kBudget), nullptr) << name;
+  }
+}
+
+TEST_P(BmpPixelReader, RefusesWhatTheWholeDecodeRefuses) {
+  std::vector<std::pair<std::string, Bytes>> files = graphics::test::MalformedFiles();
+  // And every sample cut short, at offsets through the headers and the rows.
+  for (const char* name :
+       {"im-1.bmp", "im-4.bmp", "im-24.bmp", "im-core12-8.bmp", "im-565.bmp", "hand-v4-108-32.bmp",
+        "hand-8-short-palette.bmp", "hand-os2-16-24.bmp"}) {
+    const Bytes whole = graphics::test::ReadSample(name);
+    for (std::size_t cut = 0; cut < whole.size(); cut += cut < 160 ? 1 : 13) {
+      files.emplace_back(std::string(name) + " cut at " + std::to_string(cut),
+                         Bytes(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(cut)));
+    }
+  }
+  for (const auto& [what, bytes] : files) {
+    const Refusal whole = RefusalOf([&] { graphics::DecodeBmp(bytes, kBudget); });
+    auto file = Open(bytes);
+    std::unique_ptr<graphics::TBmpPixelReader> reader;
+    const Refusal sampled =
+        RefusalOf([&] { reader = graphics::TBmpPixelReader::Open(*file, kBudget); });
+    if (sampled == Refusal::kNone && reader == nullptr) continue;  // run-length: decoded whole
+    EXPECT_EQ(sampled, whole) << what;
+  }
+}
+
+TEST_P(BmpPixelReader, AnIndexOutsideAShortPaletteIsFoundWhereverItLies) {
+  // Index 3 of a 3-entry palette on the last stored row's last pixel: no
+  // sample would land on it, yet the file is invalid as a whole.
+  const Bytes bytes = graphics::test::PaletteFile(0, {0, 1, 2, 0, 2, 1, 3, 0});
+  ASSERT_THROW(graphics::DecodeBmp(bytes, kBudget), rtl::EInvalidGraphic);
+  auto file = Open(bytes);
+  EXPECT_THROW(graphics::TBmpPixelReader::Open(*file, kBudget), rtl::EInvalidGraphic);
+}
+
+TEST_P(BmpPixelReader, ARasterPastTheBudgetIsOutOfMemoryAsWhenDecodedWhole) {
+  const Bytes bytes = graphics::test::ReadSample("im-24.bmp");  // 23 x 13
+  const std::uint64_t raster = TBitmap::RasterBytes(23, 13);
+  auto file = Open(bytes);
+  EXPECT_THROW(graphics::DecodeBmp(bytes, raster - 1), rtl::EOutOfMemory);
+  EXPECT_THROW(graphics::TBmpPixelReader::Open(*file, raster - 1), rtl::EOutOfMemory);
+  EXPECT_NE(graphics::TBmpPixelReader::Open(*file, raster), nullptr);
+}
+
+TEST_P(BmpPixelReader, EmptyFileIsTheEmptyPicture) {
+  auto file = Open({});
+  auto reader = graphics::TBmpPixelReader::Open(*file, kBudget);
+  ASSERT_TRUE(reader);
+  EXPECT_EQ(reader->Width(), 0);
+  EXPECT_EQ(reader->Height(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(MappedAndRead, BmpPixelReader,
+                         ::testing::Values(Access::kMapOrRead, Access::kReadOnly),
+                         [](const auto& param_info) {
+                           return param_info.param == Access::kMapOrRead ? "mapped" : "read";
+                         });
+
+#if !defined(_WIN32)
+TEST(BmpPixelReaderRead, AFileThatShrinksAfterItsCheckIsInvalidNotReadPastItsEnd) {
+  const std::filesystem::path path =
+      std::filesystem::temp_directory_path() / "tessarin-pixel-reader-shrinks.bmp";
+  const Bytes bytes = graphics::test::ReadSample("im-24.bmp");
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()),
+             static_cast<std::streamsize>(bytes.size()));
+  rtl::TReadOnlyFile file(path.string(), kBudget, nullptr, Access::kReadOnly);
+  auto reader = graphics::TBmpPixelReader::Open(file, kBudget);
+  ASSERT_TRUE(reader);
+  std::filesystem::resize_file(path, 200);
+  const std::int32_t xs[] = {0, 22};
+  TColor out[2];
+  EXPECT_NO_THROW(reader->ReadPixels(12, xs, out));  // the first stored rows are still there
+  EXPECT_THROW(reader->ReadPixels(0, xs, out), rtl::EInvalidGraphic);
+  std::filesystem::remove(path);
+}
+#endif
+
+}  // namespace
