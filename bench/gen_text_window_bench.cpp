@@ -1,13 +1,15 @@
 // The time from "Gen Text Code" to the text shown (the handler and the
 // repaint it asks for), with the scan check started after it and without,
 // for a version 40 code (N = 177) at 10 px a module, in the real window on
-// Qt's offscreen platform.
+// Qt's offscreen platform; and copying a large text out of the view.
 // Run: build-bench/bench/gen_text_window_bench --benchmark_repetitions=10
 //      --benchmark_report_aggregates_only=true
 #include <benchmark/benchmark.h>
 #include <qrencode.h>
 
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QMimeData>
 #include <QUrl>
 #include <filesystem>
@@ -17,6 +19,7 @@
 #include "platform/graphics/BmpWriter.h"
 #include "platform/rtl/FileAccess.h"
 #include "platform/widgets/Application.h"
+#include "platform/widgets/Memo.h"
 
 namespace {
 
@@ -69,6 +72,37 @@ void GenTextCode(benchmark::State& state) {
   }
 }
 BENCHMARK(GenTextCode)->Arg(0)->Arg(1)->ArgNames({"with_check"})->Unit(benchmark::kMillisecond);
+
+// Copying the whole text of the view at N = 3000 (27 MB of UTF-8) and reading
+// it back from the clipboard: Qt's own copy, which builds HTML and
+// OpenDocument forms beside the plain text, against the text view's.
+void CopyWholeText(benchmark::State& state) {
+  const bool plain_only = state.range(0) != 0;
+  const int count = 3000;
+  QString row;
+  for (int i = 0; i < count; ++i) row += (i * 7919 % 3 == 0) ? QChar(0x570B) : QChar(0x4E00);
+  row += '\n';
+  const QString text = row.repeated(count);
+  std::unique_ptr<QPlainTextEdit> view =
+      plain_only ? std::make_unique<widgets::TMemo>() : std::make_unique<QPlainTextEdit>();
+  view->setLineWrapMode(QPlainTextEdit::NoWrap);
+  view->setPlainText(text);
+  view->selectAll();
+  for (auto _ : state) {
+    view->copy();
+    const QString copied = QGuiApplication::clipboard()->mimeData()->text();
+    if (copied.size() != text.size()) state.SkipWithError("copied text differs");
+    state.PauseTiming();
+    QGuiApplication::clipboard()->clear();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(CopyWholeText)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgNames({"plain_only"})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 }  // namespace
 

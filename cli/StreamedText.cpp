@@ -26,8 +26,7 @@ bool CanStreamText(const Options& options, std::int32_t count) {
          !options.invert && !options.glyphs;
 }
 
-void StreamTextPicture(const Options& options, std::int32_t count, const grid::TTextSink& write,
-                       rtl::TReadOnlyFile::TAccess access) {
+void StreamTextPicture(const Options& options, std::int32_t count, const grid::TTextSink& write) {
   const std::uint64_t budget = rtl::MemoryBudget();
   if (options.input_file == "-") {
     const graphics::TBitmap picture = DecodeWholePicture(rtl::ReadStandardInput(budget), budget);
@@ -40,7 +39,7 @@ void StreamTextPicture(const Options& options, std::int32_t count, const grid::T
 #else
   const rtl::FirstBytesCheck signature = &graphics::CheckBmpSignature;
 #endif
-  rtl::TReadOnlyFile file(options.input_file, budget, signature, access);
+  rtl::TReadOnlyFile file(options.input_file, budget, signature);
   const std::span<const std::uint8_t> head = file.Bytes(0, 2);
   const bool bmp = head.size() < 2 || head[0] != 0x89;  // the signature check let PNG through
   if (bmp) {
@@ -49,7 +48,7 @@ void StreamTextPicture(const Options& options, std::int32_t count, const grid::T
       return;
     }
   }
-  // Compressed pictures are decoded whole, straight from the mapping.
+  // Compressed pictures are decoded whole.
   const graphics::TBitmap picture = DecodeWholePicture(file.Bytes(0, file.Size()), budget);
   graphics::TBitmapRows rows(picture);
   grid::WriteTextPicture(rows, count, options.encoding, write, budget);

@@ -6,7 +6,6 @@
 #include "cli/CommandLine.h"
 #include "grid/TextPicture.h"
 #include "platform/graphics/Bitmap.h"
-#include "platform/rtl/ReadOnlyFile.h"
 
 namespace cli {
 
@@ -18,11 +17,9 @@ graphics::TBitmap DecodeWholePicture(std::span<const std::uint8_t> bytes, std::u
 bool CanStreamText(const Options& options, std::int32_t count);
 
 // Writes the text picture to `write` a batch of rows at a time. An
-// uncompressed BMP file is not decoded: only the pixels sampled are read,
-// from a read-only mapping of it. Other inputs are decoded whole. Throws what
+// uncompressed BMP file is not decoded: only the bytes of the pixels sampled
+// are read, where they lie in it. Other inputs are decoded whole. Throws what
 // the whole conversion throws, and before anything is written.
-void StreamTextPicture(
-    const Options& options, std::int32_t count, const grid::TTextSink& write,
-    rtl::TReadOnlyFile::TAccess access = rtl::TReadOnlyFile::TAccess::kMapOrRead);
+void StreamTextPicture(const Options& options, std::int32_t count, const grid::TTextSink& write);
 
 }  // namespace cli

@@ -82,8 +82,7 @@ std::vector<std::uint8_t> ReadStandardInput(std::uint64_t budget) {
 
 TFileBytes ReadRegularFile(const std::string& path, std::uint64_t budget,
                            FirstBytesCheck first_bytes_check) {
-  return TReadOnlyFile(path, budget, first_bytes_check, TReadOnlyFile::TAccess::kReadOnly)
-      .ReadAll();
+  return TReadOnlyFile(path, budget, first_bytes_check).ReadAll();
 }
 
 std::string AbsolutePath(const std::string& path) {

@@ -1,7 +1,6 @@
 #include "platform/rtl/ReadOnlyFile.h"
 
 #include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -11,7 +10,6 @@
 
 #if !defined(_WIN32)
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -35,7 +33,7 @@ void TFileBytes::Truncate(std::size_t size) {
 #if !defined(_WIN32)
 
 TReadOnlyFile::TReadOnlyFile(const std::string& path, std::uint64_t budget,
-                             FirstBytesCheck first_bytes_check, TAccess access)
+                             FirstBytesCheck first_bytes_check)
     : path_(path) {
   // Look before opening: opening a device can have effects of its own.
   struct stat info {};
@@ -57,24 +55,13 @@ TReadOnlyFile::TReadOnlyFile(const std::string& path, std::uint64_t budget,
     ::close(fd_);
     throw;
   }
-  if (access == TAccess::kMapOrRead && size_ > 0 && size_ <= SIZE_MAX) {
-    void* mapped = ::mmap(nullptr, static_cast<std::size_t>(size_), PROT_READ, MAP_PRIVATE, fd_, 0);
-    // Unmappable files (some file systems) are read instead.
-    if (mapped != MAP_FAILED) mapping_ = static_cast<const std::uint8_t*>(mapped);
-  }
 }
 
-TReadOnlyFile::~TReadOnlyFile() {
-  if (mapping_ != nullptr) {
-    ::munmap(const_cast<std::uint8_t*>(mapping_), static_cast<std::size_t>(size_));
-  }
-  ::close(fd_);
-}
+TReadOnlyFile::~TReadOnlyFile() { ::close(fd_); }
 
 std::span<const std::uint8_t> TReadOnlyFile::Bytes(std::uint64_t offset, std::size_t length) {
   if (offset >= size_) return {};
   if (length > size_ - offset) length = static_cast<std::size_t>(size_ - offset);
-  if (mapping_ != nullptr) return {mapping_ + offset, length};
   if (buffer_.size() < length) buffer_ = TFileBytes(length);
   std::size_t done = 0;
   while (done < length) {
@@ -91,7 +78,7 @@ std::span<const std::uint8_t> TReadOnlyFile::Bytes(std::uint64_t offset, std::si
 #else
 
 TReadOnlyFile::TReadOnlyFile(const std::string& path, std::uint64_t budget,
-                             FirstBytesCheck first_bytes_check, TAccess)
+                             FirstBytesCheck first_bytes_check)
     : path_(path) {
   std::error_code error;
   auto status = std::filesystem::status(path, error);
@@ -135,12 +122,8 @@ std::span<const std::uint8_t> TReadOnlyFile::Bytes(std::uint64_t offset, std::si
 #endif
 
 TFileBytes TReadOnlyFile::ReadAll() {
-  TFileBytes bytes(static_cast<std::size_t>(size_));
-  if (mapping_ != nullptr) {
-    if (!bytes.empty()) std::memcpy(bytes.data(), mapping_, bytes.size());
-    return bytes;
-  }
   // Read in one request into the result itself, not through the buffer.
+  TFileBytes bytes(static_cast<std::size_t>(size_));
   std::swap(bytes, buffer_);
   const std::size_t got = Bytes(0, static_cast<std::size_t>(size_)).size();
   std::swap(bytes, buffer_);

@@ -35,35 +35,33 @@ class TFileBytes {
 using FirstBytesCheck = void (*)(const std::uint8_t*, std::size_t);
 
 // A regular file opened for reading only, for readers that want a few of its
-// bytes rather than all of them. On POSIX systems it is mapped read-only;
-// elsewhere, or where mapping fails, each request reads just the bytes asked
-// for.
+// bytes rather than all of them: each request reads just the bytes asked for,
+// at their offset. (Not a memory mapping: the kernel maps large page-cache
+// folios whole, so a few sampled rows would count most of a large file in the
+// process's memory, and a file cut short by another program while mapped
+// ends the process with SIGBUS instead of an error.)
 class TReadOnlyFile {
  public:
-  enum class TAccess { kMapOrRead, kReadOnly };
-
   // A path that cannot be opened, or that names a directory, a FIFO or a
   // device (refused before it is opened, so nothing blocks), throws
   // EFOpenError with the absolute path and the system's reason.
   // `first_bytes_check`, when given, sees the first bytes and may throw; then
   // a file larger than `budget` throws EOutOfMemory.
   TReadOnlyFile(const std::string& path, std::uint64_t budget,
-                FirstBytesCheck first_bytes_check = nullptr, TAccess access = TAccess::kMapOrRead);
+                FirstBytesCheck first_bytes_check = nullptr);
   ~TReadOnlyFile();
   TReadOnlyFile(const TReadOnlyFile&) = delete;
   TReadOnlyFile& operator=(const TReadOnlyFile&) = delete;
 
   // The size when the file was opened.
   std::uint64_t Size() const { return size_; }
-  bool Mapped() const { return mapping_ != nullptr; }
 
   // Up to `length` bytes from `offset`: fewer only where the file ends (or
   // has shrunk since it was opened). The bytes stay valid until the next
   // call. Throws EFOpenError when reading fails.
   std::span<const std::uint8_t> Bytes(std::uint64_t offset, std::size_t length);
 
-  // The whole file, read into memory (a mapped file is copied out of its
-  // mapping).
+  // The whole file, read into memory in one request.
   TFileBytes ReadAll();
 
  private:
@@ -74,8 +72,7 @@ class TReadOnlyFile {
 #else
   int fd_ = -1;
 #endif
-  const std::uint8_t* mapping_ = nullptr;
-  TFileBytes buffer_;  // the last request, when not mapped
+  TFileBytes buffer_;  // the last request
 };
 
 }  // namespace rtl

@@ -1,5 +1,5 @@
 // The sampled reader against decoding the whole picture: the same pixels,
-// and the same files refused the same way, mapped or read.
+// and the same files refused the same way.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,7 +21,6 @@ namespace {
 using graphics::TBitmap;
 using graphics::TColor;
 using graphics::test::Bytes;
-using Access = rtl::TReadOnlyFile::TAccess;
 
 constexpr std::uint64_t kBudget = std::uint64_t{1} << 30;
 
@@ -40,13 +39,12 @@ Refusal RefusalOf(Action&& action) {
   return Refusal::kNone;
 }
 
-class BmpPixelReader : public ::testing::TestWithParam<Access> {
+class BmpPixelReader : public ::testing::Test {
  protected:
   void SetUp() override {
     folder_ = std::filesystem::temp_directory_path() /
               ("tessarin-pixel-reader-" +
-               std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-               std::to_string(static_cast<int>(GetParam())));
+               std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
     std::filesystem::create_directories(folder_);
   }
   void TearDown() override { std::filesystem::remove_all(folder_); }
@@ -60,7 +58,7 @@ class BmpPixelReader : public ::testing::TestWithParam<Access> {
   }
 
   std::unique_ptr<rtl::TReadOnlyFile> Open(const Bytes& bytes) {
-    return std::make_unique<rtl::TReadOnlyFile>(Write(bytes), kBudget, nullptr, GetParam());
+    return std::make_unique<rtl::TReadOnlyFile>(Write(bytes), kBudget);
   }
 
   // Every pixel of the file read back through the sampled reader, row by row
@@ -126,18 +124,18 @@ const char* const kCorpus[] = {
     "hand-8-short-palette.bmp",
 };
 
-TEST_P(BmpPixelReader, EveryUncompressedCorpusFormatReadsAsTheWholeDecode) {
+TEST_F(BmpPixelReader, EveryUncompressedCorpusFormatReadsAsTheWholeDecode) {
   for (const char* name : kCorpus) ExpectSamePixels(graphics::test::ReadSample(name), name);
 }
 
-TEST_P(BmpPixelReader, RunLengthFilesAreLeftToTheWholeDecode) {
+TEST_F(BmpPixelReader, RunLengthFilesAreLeftToTheWholeDecode) {
   for (const char* name : {"im-rle8.bmp", "im-rle8-qr.bmp", "hand-rle4.bmp"}) {
     auto file = Open(graphics::test::ReadSample(name));
     EXPECT_EQ(graphics::TBmpPixelReader::Open(*file, kBudget), nullptr) << name;
   }
 }
 
-TEST_P(BmpPixelReader, RefusesWhatTheWholeDecodeRefuses) {
+TEST_F(BmpPixelReader, RefusesWhatTheWholeDecodeRefuses) {
   std::vector<std::pair<std::string, Bytes>> files = graphics::test::MalformedFiles();
   // And every sample cut short, at offsets through the headers and the rows.
   for (const char* name :
@@ -160,7 +158,7 @@ TEST_P(BmpPixelReader, RefusesWhatTheWholeDecodeRefuses) {
   }
 }
 
-TEST_P(BmpPixelReader, AnIndexOutsideAShortPaletteIsFoundWhereverItLies) {
+TEST_F(BmpPixelReader, AnIndexOutsideAShortPaletteIsFoundWhereverItLies) {
   // Index 3 of a 3-entry palette on the last stored row's last pixel: no
   // sample would land on it, yet the file is invalid as a whole.
   const Bytes bytes = graphics::test::PaletteFile(0, {0, 1, 2, 0, 2, 1, 3, 0});
@@ -169,7 +167,7 @@ TEST_P(BmpPixelReader, AnIndexOutsideAShortPaletteIsFoundWhereverItLies) {
   EXPECT_THROW(graphics::TBmpPixelReader::Open(*file, kBudget), rtl::EInvalidGraphic);
 }
 
-TEST_P(BmpPixelReader, ARasterPastTheBudgetIsOutOfMemoryAsWhenDecodedWhole) {
+TEST_F(BmpPixelReader, ARasterPastTheBudgetIsOutOfMemoryAsWhenDecodedWhole) {
   const Bytes bytes = graphics::test::ReadSample("im-24.bmp");  // 23 x 13
   const std::uint64_t raster = TBitmap::RasterBytes(23, 13);
   auto file = Open(bytes);
@@ -178,7 +176,7 @@ TEST_P(BmpPixelReader, ARasterPastTheBudgetIsOutOfMemoryAsWhenDecodedWhole) {
   EXPECT_NE(graphics::TBmpPixelReader::Open(*file, raster), nullptr);
 }
 
-TEST_P(BmpPixelReader, EmptyFileIsTheEmptyPicture) {
+TEST_F(BmpPixelReader, EmptyFileIsTheEmptyPicture) {
   auto file = Open({});
   auto reader = graphics::TBmpPixelReader::Open(*file, kBudget);
   ASSERT_TRUE(reader);
@@ -186,21 +184,15 @@ TEST_P(BmpPixelReader, EmptyFileIsTheEmptyPicture) {
   EXPECT_EQ(reader->Height(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(MappedAndRead, BmpPixelReader,
-                         ::testing::Values(Access::kMapOrRead, Access::kReadOnly),
-                         [](const auto& param_info) {
-                           return param_info.param == Access::kMapOrRead ? "mapped" : "read";
-                         });
-
 #if !defined(_WIN32)
-TEST(BmpPixelReaderRead, AFileThatShrinksAfterItsCheckIsInvalidNotReadPastItsEnd) {
+TEST(BmpPixelReaderShrinking, AFileThatShrinksAfterItsCheckIsInvalidNotReadPastItsEnd) {
   const std::filesystem::path path =
       std::filesystem::temp_directory_path() / "tessarin-pixel-reader-shrinks.bmp";
   const Bytes bytes = graphics::test::ReadSample("im-24.bmp");
   std::ofstream(path, std::ios::binary)
       .write(reinterpret_cast<const char*>(bytes.data()),
              static_cast<std::streamsize>(bytes.size()));
-  rtl::TReadOnlyFile file(path.string(), kBudget, nullptr, Access::kReadOnly);
+  rtl::TReadOnlyFile file(path.string(), kBudget);
   auto reader = graphics::TBmpPixelReader::Open(file, kBudget);
   ASSERT_TRUE(reader);
   std::filesystem::resize_file(path, 200);
