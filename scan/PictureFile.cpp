@@ -1,7 +1,7 @@
 #include "scan/PictureFile.h"
 
 #include "platform/graphics/BmpReader.h"
-#include "platform/rtl/FileAccess.h"
+#include "platform/rtl/ReadOnlyFile.h"
 #include "scan/PngReader.h"
 
 namespace scan {
@@ -17,7 +17,9 @@ graphics::TBitmap DecodePicture(std::span<const std::uint8_t> bytes, std::uint64
 }
 
 graphics::TBitmap ReadPictureFile(const std::string& path, std::uint64_t budget) {
-  return DecodePicture(rtl::ReadRegularFile(path, budget, CheckPictureSignature), budget);
+  rtl::TReadOnlyFile file(path, budget, CheckPictureSignature);
+  if (HasPngSignature(file.Bytes(0, 8))) return DecodePng(file.ReadAll(), budget);
+  return graphics::DecodeBmpFile(file, budget);
 }
 
 }  // namespace scan

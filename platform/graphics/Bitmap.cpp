@@ -4,8 +4,8 @@
 #include <stdexcept>
 
 #include "platform/graphics/BmpReader.h"
-#include "platform/rtl/FileAccess.h"
 #include "platform/rtl/MemoryBudget.h"
+#include "platform/rtl/ReadOnlyFile.h"
 
 namespace graphics {
 
@@ -50,8 +50,8 @@ TBitmap& TBitmap::operator=(const TBitmap& other) {
 
 void TBitmap::LoadFromFile(const std::string& path) {
   std::uint64_t budget = rtl::MemoryBudget();
-  const rtl::TFileBytes bytes = rtl::ReadRegularFile(path, budget, &CheckBmpSignature);
-  *this = DecodeBmp(bytes, budget);
+  rtl::TReadOnlyFile file(path, budget, &CheckBmpSignature);
+  *this = DecodeBmpFile(file, budget);
 }
 
 }  // namespace graphics

@@ -1,5 +1,6 @@
 #include "platform/graphics/BmpReader.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <limits>
@@ -266,14 +267,22 @@ std::uint64_t StoredRow(const Header& header, std::int64_t y) {
   return static_cast<std::uint64_t>(header.top_down ? y : header.height - 1 - y);
 }
 
+// Decodes stored row `stored` from `src` into its row of the picture.
+template <typename PixelAt>
+void DecodeStoredRow(const PixelAt& pixel_at, const Header& header, std::uint64_t stored,
+                     const std::uint8_t* src, TBitmap& picture) {
+  TColor* out =
+      picture.Row(static_cast<std::int32_t>(StoredRow(header, static_cast<std::int64_t>(stored))));
+  const auto width = static_cast<std::uint32_t>(picture.Width());
+  for (std::uint32_t x = 0; x < width; ++x) out[x] = pixel_at(src, x);
+}
+
 void DecodeUncompressed(const ByteReader& in, const Header& header, TBitmap& picture) {
   const std::uint64_t stride = Stride(header);
-  const auto width = static_cast<std::uint32_t>(picture.Width());
   WithPixelFormat(header, [&](const auto& pixel_at) {
-    for (std::int32_t y = 0; y < picture.Height(); ++y) {
-      const std::uint8_t* src = in.At(header.pixel_offset + stride * StoredRow(header, y));
-      TColor* out = picture.Row(y);
-      for (std::uint32_t x = 0; x < width; ++x) out[x] = pixel_at(src, x);
+    for (std::uint64_t stored = 0; stored < static_cast<std::uint64_t>(header.height); ++stored) {
+      DecodeStoredRow(pixel_at, header, stored, in.At(header.pixel_offset + stride * stored),
+                      picture);
     }
   });
 }
@@ -435,6 +444,31 @@ std::unique_ptr<TBmpPixelReader> TBmpPixelReader::Open(rtl::TReadOnlyFile& file,
     });
   }
   return reader;
+}
+
+TBitmap TBmpPixelReader::DecodeAll() {
+  const THeader& header = *header_;
+  TBitmap picture(Width(), Height(), TBitmap::TUnfilled{});  // every pixel is written
+  if (header.height == 0) return picture;
+  const std::uint64_t stride = Stride(header);
+  const std::uint64_t height = static_cast<std::uint64_t>(header.height);
+  // Rows are read a batch of about 1 MiB at a time, in file order.
+  const std::uint64_t batch = std::max<std::uint64_t>(1, (std::uint64_t{1} << 20) / stride);
+  WithPixelFormat(header, [&](const auto& pixel_at) {
+    for (std::uint64_t first = 0; first < height; first += batch) {
+      const std::uint64_t rows = std::min(batch, height - first);
+      const std::uint8_t* bytes = StoredRowBytes(first, 0, stride * (rows - 1) + RowBytes(header));
+      for (std::uint64_t k = 0; k < rows; ++k) {
+        DecodeStoredRow(pixel_at, header, first + k, bytes + stride * k, picture);
+      }
+    }
+  });
+  return picture;
+}
+
+TBitmap DecodeBmpFile(rtl::TReadOnlyFile& file, std::uint64_t budget) {
+  if (auto reader = TBmpPixelReader::Open(file, budget)) return reader->DecodeAll();
+  return DecodeBmp(file.ReadAll(), budget);  // run-length: checked and decoded whole
 }
 
 TBmpPixelReader::TBmpPixelReader(rtl::TReadOnlyFile& file, THeader header)

@@ -51,6 +51,9 @@ class TBmpPixelReader final : public TPixelRows {
   // Reads the bytes from the first column to the last, no more. Throws
   // EInvalidGraphic when the file has shrunk since it was opened.
   void ReadPixels(std::int32_t y, std::span<const std::int32_t> xs, TColor* out) override;
+  // The whole picture, as DecodeBmp gives it, read a batch of rows at a time
+  // straight into its raster.
+  TBitmap DecodeAll();
 
  private:
   class THeader;
@@ -62,5 +65,10 @@ class TBmpPixelReader final : public TPixelRows {
   rtl::TReadOnlyFile& file_;
   std::unique_ptr<THeader> header_;
 };
+
+// DecodeBmp for an opened file: an uncompressed one read through a small
+// buffer into the raster (no copy of the file is made), a run-length one read
+// whole first. The same pictures and errors as DecodeBmp on the file's bytes.
+TBitmap DecodeBmpFile(rtl::TReadOnlyFile& file, std::uint64_t budget = rtl::MemoryBudget());
 
 }  // namespace graphics

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/graphics/BmpReader.h"
+#include "platform/graphics/BmpWriter.h"
 #include "platform/rtl/Errors.h"
 #include "platform/rtl/ReadOnlyFile.h"
 #include "tests/graphics/BmpTestFiles.h"
@@ -57,6 +58,22 @@ class BmpPixelReader : public ::testing::Test {
     return path;
   }
 
+  TBitmap DecodeFile(const Bytes& bytes) {
+    rtl::TReadOnlyFile file(Write(bytes), kBudget);
+    return graphics::DecodeBmpFile(file, kBudget);
+  }
+
+  static void ExpectSamePicture(const TBitmap& got, const TBitmap& expected,
+                                const std::string& what) {
+    ASSERT_EQ(got.Width(), expected.Width()) << what;
+    ASSERT_EQ(got.Height(), expected.Height()) << what;
+    for (int y = 0; y < expected.Height(); ++y) {
+      for (int x = 0; x < expected.Width(); ++x) {
+        ASSERT_EQ(got.Pixel(x, y), expected.Pixel(x, y)) << what << " at " << x << "," << y;
+      }
+    }
+  }
+
   std::unique_ptr<rtl::TReadOnlyFile> Open(const Bytes& bytes) {
     return std::make_unique<rtl::TReadOnlyFile>(Write(bytes), kBudget);
   }
@@ -65,6 +82,7 @@ class BmpPixelReader : public ::testing::Test {
   // in random runs of columns, against the whole decode.
   void ExpectSamePixels(const Bytes& bytes, const std::string& what) {
     const TBitmap whole = graphics::DecodeBmp(bytes, kBudget);
+    ExpectSamePicture(DecodeFile(bytes), whole, what);
     auto file = Open(bytes);
     auto reader = graphics::TBmpPixelReader::Open(*file, kBudget);
     ASSERT_TRUE(reader) << what;
@@ -130,9 +148,27 @@ TEST_F(BmpPixelReader, EveryUncompressedCorpusFormatReadsAsTheWholeDecode) {
 
 TEST_F(BmpPixelReader, RunLengthFilesAreLeftToTheWholeDecode) {
   for (const char* name : {"im-rle8.bmp", "im-rle8-qr.bmp", "hand-rle4.bmp"}) {
-    auto file = Open(graphics::test::ReadSample(name));
+    const Bytes bytes = graphics::test::ReadSample(name);
+    auto file = Open(bytes);
     EXPECT_EQ(graphics::TBmpPixelReader::Open(*file, kBudget), nullptr) << name;
+    ExpectSamePicture(DecodeFile(bytes), graphics::DecodeBmp(bytes, kBudget), name);
   }
+}
+
+TEST_F(BmpPixelReader, AFileOfManyReadsDecodesAsInMemory) {
+  // 6000-byte rows: the file is read in several batches of rows.
+  TBitmap picture(2000, 400, graphics::clWhite);
+  std::mt19937 random(3);
+  for (int y = 0; y < picture.Height(); ++y) {
+    for (int x = 0; x < picture.Width(); ++x) {
+      const auto value = random();
+      picture.SetPixel(x, y,
+                       {static_cast<std::uint8_t>(value), static_cast<std::uint8_t>(value >> 8),
+                        static_cast<std::uint8_t>(value >> 16)});
+    }
+  }
+  const std::vector<std::uint8_t> bytes = graphics::EncodeBmp(picture);
+  ExpectSamePicture(DecodeFile(bytes), picture, "2000 x 400");
 }
 
 TEST_F(BmpPixelReader, RefusesWhatTheWholeDecodeRefuses) {
@@ -153,6 +189,7 @@ TEST_F(BmpPixelReader, RefusesWhatTheWholeDecodeRefuses) {
     std::unique_ptr<graphics::TBmpPixelReader> reader;
     const Refusal sampled =
         RefusalOf([&] { reader = graphics::TBmpPixelReader::Open(*file, kBudget); });
+    EXPECT_EQ(RefusalOf([&] { DecodeFile(bytes); }), whole) << what;
     if (sampled == Refusal::kNone && reader == nullptr) continue;  // run-length: decoded whole
     EXPECT_EQ(sampled, whole) << what;
   }
