@@ -38,7 +38,7 @@ TSamplePoints::TSamplePoints(std::int32_t width, std::int32_t height, std::int32
 void TSamplePoints::SampleRow(graphics::TPixelRows& picture, std::int32_t j, std::int32_t* cells) {
   std::fill(cells + 1, cells + last_ + 1, 0);
   const std::int32_t y = ys_[static_cast<std::size_t>(j)];
-  if (y < 0 || y >= height_ || colors_.empty()) return;  // outside: the row stays light
+  if (!InsideRows(y) || colors_.empty()) return;  // outside: the row stays light
   picture.ReadPixels(
       y, std::span(xs_).subspan(static_cast<std::size_t>(first_inside_), colors_.size()),
       colors_.data());

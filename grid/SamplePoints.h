@@ -18,10 +18,20 @@ class TSamplePoints {
   // Throws what CellSamplePoint throws. `count` must be positive.
   TSamplePoints(std::int32_t width, std::int32_t height, std::int32_t count, std::int32_t last);
 
+  // Whether rows j and k of cells sample the same row of pixels (or both
+  // none): then they sample alike.
+  bool SameRow(std::int32_t j, std::int32_t k) const {
+    const std::int32_t a = ys_[static_cast<std::size_t>(j)];
+    const std::int32_t b = ys_[static_cast<std::size_t>(k)];
+    return a == b || (!InsideRows(a) && !InsideRows(b));
+  }
+
   // cells[1 .. last] of row j (1 .. last); cells[0] is left alone.
   void SampleRow(graphics::TPixelRows& picture, std::int32_t j, std::int32_t* cells);
 
  private:
+  bool InsideRows(std::int32_t y) const { return y >= 0 && y < height_; }
+
   std::int32_t height_;
   std::int32_t last_;
   std::vector<std::int32_t> xs_;  // index 0 unused

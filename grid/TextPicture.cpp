@@ -123,14 +123,23 @@ void WriteTextPicture(graphics::TPixelRows& picture, std::int32_t count, TTextEn
   std::string batch(std::max(row_bytes, kBatchBytes), '\0');
   std::vector<std::int32_t> cells(static_cast<std::size_t>(count) + 1);
   std::size_t used = 0;
+  std::size_t previous = 0;  // where the last row written starts in the batch
   for (std::int32_t j = 1; j <= count; ++j) {
+    // A count above the picture's height samples rows again: such a row is
+    // the one before it, copied rather than sampled and written glyph by glyph.
+    const bool repeats = j > 1 && points.SameRow(j, j - 1);
     if (batch.size() - used < row_bytes) {
       write(std::string_view(batch.data(), used));
       used = 0;
     }
-    points.SampleRow(picture, j, cells.data());
-    used = static_cast<std::size_t>(form.Write(cells.data(), count, batch.data() + used) -
-                                    batch.data());
+    if (repeats) {
+      std::memmove(batch.data() + used, batch.data() + previous, row_bytes);
+    } else {
+      points.SampleRow(picture, j, cells.data());
+      form.Write(cells.data(), count, batch.data() + used);
+    }
+    previous = used;
+    used += row_bytes;
   }
   if (used > 0) write(std::string_view(batch.data(), used));
 }
