@@ -1,12 +1,25 @@
 #include "fuzz/FuzzChecks.h"
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <memory>
 #include <optional>
+#include <string>
+#include <vector>
+#if defined(_WIN32)
+#include <process.h>
+#define getpid _getpid
+#else
+#include <unistd.h>
+#endif
 
 #include "grid/GridArithmetic.h"
 #include "grid/GridOverlay.h"
 #include "grid/TextPicture.h"
 #include "platform/graphics/BmpReader.h"
 #include "platform/rtl/Errors.h"
+#include "platform/rtl/ReadOnlyFile.h"
 #include "scan/PngReader.h"
 #include "scan/ScanErrors.h"
 
@@ -64,6 +77,52 @@ std::optional<std::int32_t> ReferenceCount(std::string_view text) {
   return static_cast<std::int32_t>(value);
 }
 
+enum class Refusal { kNone, kInvalid, kOutOfMemory };
+
+struct Decoded {
+  std::optional<graphics::TBitmap> picture;
+  Refusal refusal = Refusal::kNone;
+};
+
+template <typename Action>
+Decoded Decode(Action&& action) {
+  Decoded decoded;
+  try {
+    decoded.picture = action();
+  } catch (const rtl::EInvalidGraphic&) {
+    decoded.refusal = Refusal::kInvalid;
+  } catch (const rtl::EOutOfMemory&) {
+    decoded.refusal = Refusal::kOutOfMemory;
+  }
+  return decoded;
+}
+
+bool SamePixels(const graphics::TBitmap& a, const graphics::TBitmap& b) {
+  if (a.Width() != b.Width() || a.Height() != b.Height()) return false;
+  for (std::int32_t y = 0; y < a.Height(); ++y) {
+    if (!std::equal(a.Row(y), a.Row(y) + a.Width(), b.Row(y))) return false;
+  }
+  return true;
+}
+
+// `bytes` written to this process's own scratch file; returns its path.
+std::string ScratchFile(std::span<const std::uint8_t> bytes) {
+  static const struct Scratch {
+    std::string path =
+        (std::filesystem::temp_directory_path() / ("tessarin-fuzz-" + std::to_string(::getpid())))
+            .string();
+    ~Scratch() {
+      std::error_code ignored;
+      std::filesystem::remove(path, ignored);
+    }
+  } scratch;
+  const std::string& path = scratch.path;
+  std::ofstream(path, std::ios::binary | std::ios::trunc)
+      .write(reinterpret_cast<const char*>(bytes.data()),
+             static_cast<std::streamsize>(bytes.size()));
+  return path;
+}
+
 }  // namespace
 
 std::int32_t CountForByte(std::uint8_t byte) {
@@ -72,10 +131,38 @@ std::int32_t CountForByte(std::uint8_t byte) {
 }
 
 void CheckBmpReader(std::span<const std::uint8_t> input) {
-  try {
-    TouchLastPixel(graphics::DecodeBmp(input, kFuzzBudget));
-  } catch (const rtl::EInvalidGraphic&) {
-  } catch (const rtl::EOutOfMemory&) {
+  const Decoded whole = Decode([&] { return graphics::DecodeBmp(input, kFuzzBudget); });
+  if (whole.picture) TouchLastPixel(*whole.picture);
+
+  // The same bytes as a file, read a batch of rows at a time and sampled.
+  const std::string path = ScratchFile(input);
+  rtl::TReadOnlyFile file(path, kFuzzBudget);
+  const Decoded from_file = Decode([&] { return graphics::DecodeBmpFile(file, kFuzzBudget); });
+  Require(from_file.refusal == whole.refusal, "the file is refused otherwise than its bytes");
+  if (whole.picture) {
+    Require(SamePixels(*from_file.picture, *whole.picture), "the file decodes to other pixels");
+  }
+  std::unique_ptr<graphics::TBmpPixelReader> reader;
+  const Decoded opened = Decode([&] {
+    reader = graphics::TBmpPixelReader::Open(file, kFuzzBudget);
+    return graphics::TBitmap();
+  });
+  if (opened.refusal == Refusal::kNone && reader == nullptr) return;  // run-length
+  Require(opened.refusal == whole.refusal, "the sampled reader refuses otherwise");
+  if (!whole.picture || whole.picture->Width() == 0) return;
+  const graphics::TBitmap& picture = *whole.picture;
+  // Every pixel of the first, middle and last rows, and a run from the middle.
+  std::vector<std::int32_t> columns(static_cast<std::size_t>(picture.Width()));
+  for (std::int32_t x = 0; x < picture.Width(); ++x) columns[static_cast<std::size_t>(x)] = x;
+  std::vector<graphics::TColor> colors(columns.size());
+  for (std::int32_t y : {0, picture.Height() / 2, picture.Height() - 1}) {
+    for (std::size_t first : {std::size_t{0}, columns.size() / 2}) {
+      const std::span<const std::int32_t> xs = std::span(columns).subspan(first);
+      reader->ReadPixels(y, xs, colors.data());
+      for (std::size_t k = 0; k < xs.size(); ++k) {
+        Require(colors[k] == picture.Pixel(xs[k], y), "a sampled pixel differs");
+      }
+    }
   }
 }
 
