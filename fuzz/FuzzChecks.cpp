@@ -135,16 +135,23 @@ void CheckBmpReader(std::span<const std::uint8_t> input) {
   if (whole.picture) TouchLastPixel(*whole.picture);
 
   // The same bytes as a file, read a batch of rows at a time and sampled.
+  // The picture decoded above holds its share of the budget meanwhile: the
+  // budget grows by as much, so the same files fit.
+  const std::uint64_t budget =
+      kFuzzBudget + (whole.picture ? graphics::TBitmap::RasterBytes(whole.picture->Width(),
+                                                                    whole.picture->Height())
+                                   : 0);
   const std::string path = ScratchFile(input);
-  rtl::TReadOnlyFile file(path, kFuzzBudget);
-  const Decoded from_file = Decode([&] { return graphics::DecodeBmpFile(file, kFuzzBudget); });
+  rtl::TReadOnlyFile file(path, budget);
+  Decoded from_file = Decode([&] { return graphics::DecodeBmpFile(file, budget); });
   Require(from_file.refusal == whole.refusal, "the file is refused otherwise than its bytes");
   if (whole.picture) {
     Require(SamePixels(*from_file.picture, *whole.picture), "the file decodes to other pixels");
   }
+  from_file.picture.reset();
   std::unique_ptr<graphics::TBmpPixelReader> reader;
   const Decoded opened = Decode([&] {
-    reader = graphics::TBmpPixelReader::Open(file, kFuzzBudget);
+    reader = graphics::TBmpPixelReader::Open(file, budget);
     return graphics::TBitmap();
   });
   if (opened.refusal == Refusal::kNone && reader == nullptr) return;  // run-length

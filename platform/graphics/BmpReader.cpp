@@ -429,6 +429,9 @@ std::unique_ptr<TBmpPixelReader> TBmpPixelReader::Open(rtl::TReadOnlyFile& file,
   if (IsRunLength(header)) return nullptr;
   rtl::RequireWithinBudget(TBitmap::RasterBytes(header.width, header.height), budget);
 
+  // Decoding makes its pixel format's reader next, which refuses bit-field
+  // masks that are not contiguous.
+  WithPixelFormat(header, [](const auto&) {});
   std::unique_ptr<TBmpPixelReader> reader(new TBmpPixelReader(file, THeader(std::move(header))));
   // A palette shorter than the bits can index makes some pixels invalid:
   // every one is looked at, a row at a time, as decoding the whole would.

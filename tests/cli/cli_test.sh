@@ -186,7 +186,8 @@ same_three_ways() {  # same_three_ways NAME FILE ARGS...
 }
 differ=0
 RANDOM=12
-for picture in "$samples"/bmp/*.bmp "$samples"/png/*.png "$samples"/scan/*.bmp; do
+for picture in "$samples"/bmp/*.bmp "$samples"/png/*.png "$samples"/scan/*.bmp \
+  "$samples"/regressions/bmp_reader/*; do
   for count in 1 2 $((RANDOM % 40 + 3)) $((RANDOM % 300 + 1)); do
     same_three_ways "$(basename "$picture")" "$picture" -n "$count" || differ=$((differ + 1))
     same_three_ways "$(basename "$picture")" "$picture" -n "$count" --encoding cp936 ||
