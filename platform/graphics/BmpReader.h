@@ -37,11 +37,12 @@ void CheckBmpSignature(const std::uint8_t* head, std::size_t size);
 class TBmpPixelReader final : public TPixelRows {
  public:
   // Nothing for a run-length file, which only decoding it whole can check.
-  // Otherwise refuses the file exactly as DecodeBmp would, from its header
-  // and size alone: EInvalidGraphic, then EOutOfMemory for a raster that
-  // would pass `budget`. A palette shorter than its bits can index is the
-  // one case that needs the pixels: then every index is checked first. An
-  // empty file is the empty 0 x 0 picture. `file` must outlive the reader.
+  // Otherwise refuses the file exactly as DecodeBmp would, in its order,
+  // from its header and size alone: EInvalidGraphic, EOutOfMemory for a
+  // raster that would pass `budget`, then EInvalidGraphic for bit-field masks
+  // that are not contiguous. A palette shorter than its bits can index is
+  // the one case that needs the pixels: then every index is checked first.
+  // An empty file is the empty 0 x 0 picture. `file` must outlive the reader.
   static std::unique_ptr<TBmpPixelReader> Open(rtl::TReadOnlyFile& file,
                                                std::uint64_t budget = rtl::MemoryBudget());
   ~TBmpPixelReader() override;
