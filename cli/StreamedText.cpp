@@ -10,13 +10,51 @@
 #endif
 
 namespace cli {
+namespace {
 
-graphics::TBitmap DecodeWholePicture(std::span<const std::uint8_t> bytes, std::uint64_t budget) {
+rtl::TReadOnlyFile OpenInputFile(const std::string& path, std::uint64_t budget) {
 #if TESSARIN_WITH_SCAN
-  return scan::DecodePicture(bytes, budget);
+  return rtl::TReadOnlyFile(path, budget, &scan::CheckPictureSignature);
 #else
-  return graphics::DecodeBmp(bytes, budget);
+  return rtl::TReadOnlyFile(path, budget, &graphics::CheckBmpSignature);
 #endif
+}
+
+bool IsPngFile([[maybe_unused]] rtl::TReadOnlyFile& file) {
+#if TESSARIN_WITH_SCAN
+  return scan::IsPngFile(file);
+#else
+  return false;
+#endif
+}
+
+graphics::TBitmap DecodeWholeFile(rtl::TReadOnlyFile& file, std::uint64_t budget) {
+#if TESSARIN_WITH_SCAN
+  return scan::DecodePictureFile(file, budget);
+#else
+  return graphics::DecodeBmpFile(file, budget);
+#endif
+}
+
+void WriteFromPicture(const graphics::TBitmap& picture, std::int32_t count,
+                      grid::TTextEncoding encoding, const grid::TTextSink& write,
+                      std::uint64_t budget) {
+  graphics::TBitmapRows rows(picture);
+  grid::WriteTextPicture(rows, count, encoding, write, budget);
+}
+
+}  // namespace
+
+graphics::TBitmap ReadWholePicture(const std::string& input_file, std::uint64_t budget) {
+  if (input_file == "-") {
+#if TESSARIN_WITH_SCAN
+    return scan::DecodePicture(rtl::ReadStandardInput(budget), budget);
+#else
+    return graphics::DecodeBmp(rtl::ReadStandardInput(budget), budget);
+#endif
+  }
+  rtl::TReadOnlyFile file = OpenInputFile(input_file, budget);
+  return DecodeWholeFile(file, budget);
 }
 
 bool CanStreamText(const Options& options, std::int32_t count) {
@@ -29,29 +67,18 @@ bool CanStreamText(const Options& options, std::int32_t count) {
 void StreamTextPicture(const Options& options, std::int32_t count, const grid::TTextSink& write) {
   const std::uint64_t budget = rtl::MemoryBudget();
   if (options.input_file == "-") {
-    const graphics::TBitmap picture = DecodeWholePicture(rtl::ReadStandardInput(budget), budget);
-    graphics::TBitmapRows rows(picture);
-    grid::WriteTextPicture(rows, count, options.encoding, write, budget);
+    WriteFromPicture(ReadWholePicture("-", budget), count, options.encoding, write, budget);
     return;
   }
-#if TESSARIN_WITH_SCAN
-  const rtl::FirstBytesCheck signature = &scan::CheckPictureSignature;
-#else
-  const rtl::FirstBytesCheck signature = &graphics::CheckBmpSignature;
-#endif
-  rtl::TReadOnlyFile file(options.input_file, budget, signature);
-  const std::span<const std::uint8_t> head = file.Bytes(0, 2);
-  const bool bmp = head.size() < 2 || head[0] != 0x89;  // the signature check let PNG through
-  if (bmp) {
+  rtl::TReadOnlyFile file = OpenInputFile(options.input_file, budget);
+  if (!IsPngFile(file)) {
     if (auto reader = graphics::TBmpPixelReader::Open(file, budget)) {
       grid::WriteTextPicture(*reader, count, options.encoding, write, budget);
       return;
     }
   }
   // Compressed pictures are decoded whole.
-  const graphics::TBitmap picture = DecodeWholePicture(file.Bytes(0, file.Size()), budget);
-  graphics::TBitmapRows rows(picture);
-  grid::WriteTextPicture(rows, count, options.encoding, write, budget);
+  WriteFromPicture(DecodeWholeFile(file, budget), count, options.encoding, write, budget);
 }
 
 }  // namespace cli

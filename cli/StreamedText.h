@@ -1,7 +1,7 @@
 #pragma once
 
 #include <cstdint>
-#include <span>
+#include <string>
 
 #include "cli/CommandLine.h"
 #include "grid/TextPicture.h"
@@ -9,8 +9,9 @@
 
 namespace cli {
 
-// A BMP, or a PNG where the detection layer is built, held in memory.
-graphics::TBitmap DecodeWholePicture(std::span<const std::uint8_t> bytes, std::uint64_t budget);
+// The input picture decoded whole: standard input for "-", else the file. A
+// BMP, or a PNG where the detection layer is built.
+graphics::TBitmap ReadWholePicture(const std::string& input_file, std::uint64_t budget);
 
 // Whether the run asks only for the plain text picture, with rows in it: then
 // it can be written as it is sampled, and nothing else needs the picture.

@@ -26,7 +26,6 @@
 #if TESSARIN_WITH_SCAN
 #include "scan/Detect.h"
 #include "scan/GridText.h"
-#include "scan/PictureFile.h"
 #include "scan/ScanCheck.h"
 #include "scan/TextCheck.h"
 #endif
@@ -66,20 +65,6 @@ void WriteOrThrow(std::string_view part) {
   if (std::fwrite(part.data(), 1, part.size(), stdout) != part.size()) throw OutputFailed{errno};
 }
 
-graphics::TBitmap ReadInputPicture(const std::string& input_file) {
-  if (input_file == "-") {
-    const std::uint64_t budget = rtl::MemoryBudget();
-    return cli::DecodeWholePicture(rtl::ReadStandardInput(budget), budget);
-  }
-#if TESSARIN_WITH_SCAN
-  return scan::ReadPictureFile(input_file);
-#else
-  graphics::TBitmap picture;
-  picture.LoadFromFile(input_file);
-  return picture;
-#endif
-}
-
 #if TESSARIN_WITH_SCAN
 scan::TGlyphPair GlyphsFor(const cli::Options& options) {
   const bool cp936 = options.encoding == grid::TTextEncoding::kCp936Crlf;
@@ -109,7 +94,8 @@ Outcome Convert(const cli::Options& options) {
     return {};
   }
   graphics::TDisplaySurface surface;
-  grid::ShowPictureWithGrid(surface, ReadInputPicture(options.input_file), count);
+  grid::ShowPictureWithGrid(surface, cli::ReadWholePicture(options.input_file, rtl::MemoryBudget()),
+                            count);
 
   Outcome outcome;
 #if TESSARIN_WITH_SCAN
@@ -143,7 +129,7 @@ Outcome Convert(const cli::Options& options) {
 // Finds the code, rebuilds it and writes its exact symbol in the picture's
 // orientation, dark glyphs for the symbol's dark modules.
 Outcome Detect(const cli::Options& options) {
-  const graphics::TBitmap picture = ReadInputPicture(options.input_file);
+  const graphics::TBitmap picture = cli::ReadWholePicture(options.input_file, rtl::MemoryBudget());
   const auto index = static_cast<std::size_t>(options.index - 1);
   const scan::TDetection detection = scan::DetectCode(picture, index);
   const scan::TModuleGrid written =

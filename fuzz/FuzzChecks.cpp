@@ -1,5 +1,7 @@
 #include "fuzz/FuzzChecks.h"
 
+#include <unistd.h>  // getpid: the fuzz checks build with the detection layer, on Linux
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -7,12 +9,6 @@
 #include <optional>
 #include <string>
 #include <vector>
-#if defined(_WIN32)
-#include <process.h>
-#define getpid _getpid
-#else
-#include <unistd.h>
-#endif
 
 #include "grid/GridArithmetic.h"
 #include "grid/GridOverlay.h"

@@ -103,6 +103,7 @@ std::string RenderTextPicture(const TModuleMatrix& matrix, std::int32_t count,
 
 void WriteTextPicture(graphics::TPixelRows& picture, std::int32_t count, TTextEncoding encoding,
                       const TTextSink& write, std::uint64_t budget) {
+  const TextForm form(encoding);
   {
     // The checks SampleModules and RenderTextPicture make, in their order,
     // with the table's share of the budget held as theirs is, though no
@@ -113,10 +114,9 @@ void WriteTextPicture(graphics::TPixelRows& picture, std::int32_t count, TTextEn
       if (count == 0) CellSamplePoint(1, picture.Width(), count);
       return;
     }
-    rtl::RequireWithinBudget(TextForm(encoding).TextBytes(count), budget);
+    rtl::RequireWithinBudget(form.TextBytes(count), budget);
   }
   TSamplePoints points(picture.Width(), picture.Height(), count, count);
-  const TextForm form(encoding);
   const auto row_bytes = static_cast<std::size_t>(form.RowBytes(count));
   // Rows are handed on in batches of at least this many bytes.
   constexpr std::size_t kBatchBytes = std::size_t{1} << 16;

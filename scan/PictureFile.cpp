@@ -16,10 +16,16 @@ graphics::TBitmap DecodePicture(std::span<const std::uint8_t> bytes, std::uint64
   return graphics::DecodeBmp(bytes, budget);
 }
 
+bool IsPngFile(rtl::TReadOnlyFile& file) { return HasPngSignature(file.Bytes(0, 8)); }
+
+graphics::TBitmap DecodePictureFile(rtl::TReadOnlyFile& file, std::uint64_t budget) {
+  if (IsPngFile(file)) return DecodePng(file.ReadAll(), budget);
+  return graphics::DecodeBmpFile(file, budget);
+}
+
 graphics::TBitmap ReadPictureFile(const std::string& path, std::uint64_t budget) {
   rtl::TReadOnlyFile file(path, budget, CheckPictureSignature);
-  if (HasPngSignature(file.Bytes(0, 8))) return DecodePng(file.ReadAll(), budget);
-  return graphics::DecodeBmpFile(file, budget);
+  return DecodePictureFile(file, budget);
 }
 
 }  // namespace scan

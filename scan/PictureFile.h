@@ -6,6 +6,7 @@
 
 #include "platform/graphics/Bitmap.h"
 #include "platform/rtl/MemoryBudget.h"
+#include "platform/rtl/ReadOnlyFile.h"
 
 namespace scan {
 
@@ -18,6 +19,14 @@ void CheckPictureSignature(const std::uint8_t* head, std::size_t size);
 // BMP reader refuses it.
 graphics::TBitmap DecodePicture(std::span<const std::uint8_t> bytes,
                                 std::uint64_t budget = rtl::MemoryBudget());
+
+// The same for an opened file (see DecodeBmpFile): a PNG file is read whole,
+// a BMP file as DecodeBmpFile reads it.
+graphics::TBitmap DecodePictureFile(rtl::TReadOnlyFile& file,
+                                    std::uint64_t budget = rtl::MemoryBudget());
+
+// Whether an opened file starts with the PNG signature.
+bool IsPngFile(rtl::TReadOnlyFile& file);
 
 // The same for the file at `path`, refused by its first bytes before the
 // rest is read when it can be neither. Throws what ReadRegularFile and the

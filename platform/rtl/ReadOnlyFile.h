@@ -18,7 +18,6 @@ class TFileBytes {
   std::uint8_t* data() { return bytes_.get(); }
   const std::uint8_t* data() const { return bytes_.get(); }
   std::size_t size() const { return size_; }
-  bool empty() const { return size_ == 0; }
   // Forgets the bytes past `size` (a file that shrank while being read).
   void Truncate(std::size_t size);
 
