@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/graphics/Bitmap.h"
+#include "platform/graphics/PictureFile.h"
 #include "platform/graphics/BmpWriter.h"
 #include "platform/rtl/FileAccess.h"
 
@@ -28,7 +29,7 @@ void LoadFromFile(benchmark::State& state) {
   static const std::string path = WriteLargePicture();
   for (auto _ : state) {
     graphics::TBitmap picture;
-    picture.LoadFromFile(path);
+    picture = graphics::ReadBmpFile(path);
     benchmark::DoNotOptimize(picture.Pixel(4095, 4095));
   }
 }

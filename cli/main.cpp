@@ -20,6 +20,7 @@
 #include "grid/GridOverlay.h"
 #include "grid/TextPicture.h"
 #include "platform/graphics/BmpWriter.h"
+#include "platform/graphics/PictureFile.h"
 #include "platform/rtl/Errors.h"
 #include "platform/rtl/FileAccess.h"
 #include "platform/rtl/TextEscapes.h"
@@ -83,19 +84,28 @@ scan::TGlyphPair GlyphsFor(const cli::Options& options) {
 
 #endif
 
+// Only exactly black counts as dark, which a photo or a lossy picture
+// hardly ever has: an all-light text picture is most likely not what was
+// meant.
+constexpr std::string_view kNoDarkModule =
+    "no dark module sampled: only exactly black (0, 0, 0) pixels count as dark; "
+    "for a photo or a lossy picture, try --detect";
+
 // Loads the picture with its grid, as "Open Image File" does, and writes the
 // text picture, as "Gen Text Code" does; then, when asked, checks it.
 Outcome Convert(const cli::Options& options) {
   const std::int32_t count = grid::ParseCellCount(options.count_text);
   if (cli::CanStreamText(options, count)) {
     // Written as it is sampled: the outcome's text stays empty.
-    cli::StreamTextPicture(options, count, &WriteOrThrow);
+    Outcome outcome;
+    if (cli::StreamTextPicture(options, count, &WriteOrThrow) == 0) {
+      outcome.report = kNoDarkModule;
+    }
     if (std::fflush(stdout) != 0) throw OutputFailed{errno};
-    return {};
+    return outcome;
   }
   graphics::TDisplaySurface surface;
-  grid::ShowPictureWithGrid(surface, cli::ReadWholePicture(options.input_file, rtl::MemoryBudget()),
-                            count);
+  grid::ShowPictureWithGrid(surface, graphics::ReadPictureFile(options.input_file), count);
 
   Outcome outcome;
 #if TESSARIN_WITH_SCAN
@@ -108,8 +118,15 @@ Outcome Convert(const cli::Options& options) {
                      ? scan::RenderModuleGrid(*modules, GlyphsFor(options))
                      : grid::GenerateTextCode(surface, options.count_text, options.encoding);
 #else
+  const bool custom_glyphs = false;
   outcome.text = grid::GenerateTextCode(surface, options.count_text, options.encoding);
 #endif
+  const std::string_view dark = options.encoding == grid::TTextEncoding::kCp936Crlf
+                                    ? grid::DarkGlyph.cp936
+                                    : grid::DarkGlyph.Utf8();
+  if (!custom_glyphs && count >= 1 && outcome.text.find(dark) == std::string::npos) {
+    outcome.report = kNoDarkModule;
+  }
   // Only once the conversion has succeeded: a failing one leaves any old
   // file of that name as it was.
   if (options.overlay_file) {
@@ -118,7 +135,8 @@ Outcome Convert(const cli::Options& options) {
 #if TESSARIN_WITH_SCAN
   if (options.check) {
     const scan::TTextCheck check = scan::CheckTextPicture(surface.Picture(), *modules);
-    outcome.report = "check: " + cli::CheckReport(check);
+    if (!outcome.report.empty()) outcome.report += "\ntessarin-cli: ";
+    outcome.report += "check: " + cli::CheckReport(check);
     if (check.verdict.outcome != scan::TScanOutcome::kScansAsCode) outcome.status = kDoesNotScan;
   }
 #endif
@@ -129,7 +147,7 @@ Outcome Convert(const cli::Options& options) {
 // Finds the code, rebuilds it and writes its exact symbol in the picture's
 // orientation, dark glyphs for the symbol's dark modules.
 Outcome Detect(const cli::Options& options) {
-  const graphics::TBitmap picture = cli::ReadWholePicture(options.input_file, rtl::MemoryBudget());
+  const graphics::TBitmap picture = graphics::ReadPictureFile(options.input_file);
   const auto index = static_cast<std::size_t>(options.index - 1);
   const scan::TDetection detection = scan::DetectCode(picture, index);
   const scan::TModuleGrid written =

@@ -16,7 +16,8 @@
 #include "platform/graphics/BmpReader.h"
 #include "platform/rtl/Errors.h"
 #include "platform/rtl/ReadOnlyFile.h"
-#include "scan/PngReader.h"
+#include "platform/graphics/PictureErrors.h"
+#include "platform/graphics/PngReader.h"
 #include "scan/ScanErrors.h"
 
 namespace fuzzing {
@@ -171,8 +172,8 @@ void CheckBmpReader(std::span<const std::uint8_t> input) {
 
 void CheckPngReader(std::span<const std::uint8_t> input) {
   try {
-    TouchLastPixel(scan::DecodePng(input, kFuzzBudget));
-  } catch (const scan::EInvalidPng&) {
+    TouchLastPixel(graphics::DecodePng(input, kFuzzBudget));
+  } catch (const graphics::EInvalidPng&) {
   } catch (const rtl::EOutOfMemory&) {
   }
 }

@@ -5,6 +5,7 @@
 
 #include "grid/GridArithmetic.h"
 #include "platform/graphics/Bitmap.h"
+#include "platform/graphics/PictureFile.h"
 
 namespace grid {
 namespace {
@@ -74,8 +75,7 @@ void OpenImageFile(graphics::TDisplaySurface& surface, std::string_view count_te
 void OpenImageFile(const std::function<graphics::TDisplaySurface&()>& surface,
                    std::string_view count_text, const std::string& file_name) {
   std::int32_t count = ParseCellCount(count_text);
-  graphics::TBitmap picture;
-  picture.LoadFromFile(file_name);
+  graphics::TBitmap picture = graphics::ReadBmpFile(file_name);
   ShowPictureWithGrid(surface(), std::move(picture), count);
 }
 

@@ -101,8 +101,9 @@ std::string RenderTextPicture(const TModuleMatrix& matrix, std::int32_t count,
   return text;
 }
 
-void WriteTextPicture(graphics::TPixelRows& picture, std::int32_t count, TTextEncoding encoding,
-                      const TTextSink& write, std::uint64_t budget) {
+std::uint64_t WriteTextPicture(graphics::TPixelRows& picture, std::int32_t count,
+                               TTextEncoding encoding, const TTextSink& write,
+                               std::uint64_t budget) {
   const TextForm form(encoding);
   {
     // The checks SampleModules and RenderTextPicture make, in their order,
@@ -112,7 +113,7 @@ void WriteTextPicture(graphics::TPixelRows& picture, std::int32_t count, TTextEn
     if (count <= 0) {
       // No rows; a count of 0 still divides by zero where it is sampled.
       if (count == 0) CellSamplePoint(1, picture.Width(), count);
-      return;
+      return 0;
     }
     rtl::RequireWithinBudget(form.TextBytes(count), budget);
   }
@@ -124,6 +125,8 @@ void WriteTextPicture(graphics::TPixelRows& picture, std::int32_t count, TTextEn
   std::vector<std::int32_t> cells(static_cast<std::size_t>(count) + 1);
   std::size_t used = 0;
   std::size_t previous = 0;  // where the last row written starts in the batch
+  std::uint64_t dark = 0;
+  std::uint64_t dark_in_row = 0;
   for (std::int32_t j = 1; j <= count; ++j) {
     // A count above the picture's height samples rows again: such a row is
     // the one before it, copied rather than sampled and written glyph by glyph.
@@ -137,11 +140,15 @@ void WriteTextPicture(graphics::TPixelRows& picture, std::int32_t count, TTextEn
     } else {
       points.SampleRow(picture, j, cells.data());
       form.Write(cells.data(), count, batch.data() + used);
+      dark_in_row =
+          static_cast<std::uint64_t>(std::count(cells.begin() + 1, cells.begin() + 1 + count, 1));
     }
+    dark += dark_in_row;
     previous = used;
     used += row_bytes;
   }
   if (used > 0) write(std::string_view(batch.data(), used));
+  return dark;
 }
 
 std::string GenerateTextCode(const graphics::TDisplaySurface& surface, std::string_view count_text,

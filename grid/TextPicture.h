@@ -71,8 +71,10 @@ using TTextSink = std::function<void(std::string_view)>;
 // The text RenderTextPicture(SampleModules(...)) gives, and its errors (all of
 // them before anything is written), made a row at a time from the rows the
 // sampling reads: neither the module table nor the text is held whole.
-void WriteTextPicture(graphics::TPixelRows& picture, std::int32_t count, TTextEncoding encoding,
-                      const TTextSink& write, std::uint64_t budget = rtl::MemoryBudget());
+// Returns the number of dark modules written.
+std::uint64_t WriteTextPicture(graphics::TPixelRows& picture, std::int32_t count,
+                               TTextEncoding encoding, const TTextSink& write,
+                               std::uint64_t budget = rtl::MemoryBudget());
 
 // The "Gen Text Code" command without its text view: the count from
 // `count_text`, the modules sampled from `surface`, the rows rendered. Nothing

@@ -7,18 +7,10 @@
 namespace scan {
 
 namespace messages {
-inline constexpr std::string_view kInvalidPng = "PNG image is not valid (%s)";
 inline constexpr std::string_view kNoCodeFound = "No QR code found in the picture";
 inline constexpr std::string_view kNotRebuilt =
     "The QR code was found but its modules could not be read reliably";
 }  // namespace messages
-
-// "PNG image is not valid (%s)": the decoder's reason.
-class EInvalidPng : public rtl::Exception {
- public:
-  explicit EInvalidPng(std::string_view reason)
-      : Exception(rtl::FormatMessage(messages::kInvalidPng, {reason})) {}
-};
 
 // "No QR code found in the picture"
 class ENoCodeFound : public rtl::Exception {

@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "platform/graphics/BmpReader.h"
 #include "platform/rtl/MemoryBudget.h"
-#include "platform/rtl/ReadOnlyFile.h"
 
 namespace graphics {
 
@@ -46,12 +44,6 @@ TBitmap::TBitmap(const TBitmap& other)
 TBitmap& TBitmap::operator=(const TBitmap& other) {
   if (this != &other) *this = TBitmap(other);
   return *this;
-}
-
-void TBitmap::LoadFromFile(const std::string& path) {
-  std::uint64_t budget = rtl::MemoryBudget();
-  rtl::TReadOnlyFile file(path, budget, &CheckBmpSignature);
-  *this = DecodeBmpFile(file, budget);
 }
 
 }  // namespace graphics

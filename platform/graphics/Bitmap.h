@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <memory>
 #include <new>
-#include <string>
 
 #include "platform/graphics/Color.h"
 #include "platform/rtl/MemoryBudget.h"
@@ -31,11 +30,6 @@ class TBitmap {
   TBitmap& operator=(const TBitmap& other);
   TBitmap(TBitmap&&) noexcept = default;
   TBitmap& operator=(TBitmap&&) noexcept = default;
-
-  // Replaces this picture with the BMP file at `path` (see DecodeBmp); on
-  // failure the picture is unchanged. Throws EFOpenError, EInvalidGraphic,
-  // EOutOfMemory.
-  void LoadFromFile(const std::string& path);
 
   std::int32_t Width() const { return width_; }
   std::int32_t Height() const { return height_; }

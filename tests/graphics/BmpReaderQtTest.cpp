@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/graphics/Bitmap.h"
+#include "platform/graphics/PictureFile.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ TEST(BmpReaderAgainstQt, SamePixelsWhereverQtReadsTheFile) {
       continue;
     }
     graphics::TBitmap ours;
-    ASSERT_NO_THROW(ours.LoadFromFile(path));
+    ASSERT_NO_THROW(ours = graphics::ReadBmpFile(path));
     ASSERT_EQ(ours.Width(), qt.width());
     ASSERT_EQ(ours.Height(), qt.height());
     auto narrow = kNarrowChannels.find(name);

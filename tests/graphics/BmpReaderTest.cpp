@@ -13,6 +13,7 @@
 
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/BmpReader.h"
+#include "platform/graphics/PictureFile.h"
 #include "platform/graphics/BmpWriter.h"
 #include "platform/rtl/Errors.h"
 #include "tests/graphics/BmpTestFiles.h"
@@ -272,7 +273,7 @@ class LoadFromFile : public testing::Test {
   std::string OpenError(const std::string& path) {
     try {
       TBitmap picture;
-      picture.LoadFromFile(path);
+      picture = graphics::ReadBmpFile(path);
     } catch (const rtl::EFOpenError& error) {
       return std::string(error.Message());
     }
@@ -330,21 +331,21 @@ TEST_F(LoadFromFile, LargeFilesWithinTheBudget) {
   std::filesystem::resize_file(path, size);
 
   TBitmap picture;
-  picture.LoadFromFile(path);
+  picture = graphics::ReadBmpFile(path);
   EXPECT_EQ(picture.Width(), side);
   EXPECT_EQ(picture.Pixel(side - 1, side - 1), graphics::clBlack);
 }
 
 TEST_F(LoadFromFile, FailureLeavesThePictureUnchanged) {
   TBitmap picture;
-  picture.LoadFromFile(kSamples + "im-24.bmp");
+  picture = graphics::ReadBmpFile(kSamples + "im-24.bmp");
   std::string bad = (dir_ / "bad.bmp").string();
   std::ofstream(bad) << "GIF89a";
-  EXPECT_THROW(picture.LoadFromFile(bad), rtl::EInvalidGraphic);
+  EXPECT_THROW(picture = graphics::ReadBmpFile(bad), rtl::EInvalidGraphic);
   EXPECT_EQ(picture.Width(), 23);
   std::string empty = (dir_ / "empty.bmp").string();
   std::ofstream{empty};
-  picture.LoadFromFile(empty);
+  picture = graphics::ReadBmpFile(empty);
   EXPECT_EQ(picture.Width(), 0);
 }
 

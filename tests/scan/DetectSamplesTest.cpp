@@ -6,7 +6,7 @@
 #include <string>
 
 #include "scan/Detect.h"
-#include "scan/PictureFile.h"
+#include "platform/graphics/PictureFile.h"
 #include "scan/ScanErrors.h"
 
 namespace scan {
@@ -46,7 +46,7 @@ class DetectSample : public ::testing::TestWithParam<SampleCase> {};
 TEST_P(DetectSample, RebuildsTheTrueMatrixAsThePictureShowsIt) {
   const SampleCase& sample = GetParam();
   const TModuleGrid expected = ReadPlainPbm(kSamples + sample.file + ".pbm");
-  const TDetection detection = DetectCode(ReadPictureFile(kSamples + sample.file));
+  const TDetection detection = DetectCode(graphics::ReadPictureFile(kSamples + sample.file));
 
   EXPECT_EQ(detection.code.size, sample.size);
   EXPECT_EQ(detection.code.text, sample.payload);
@@ -76,19 +76,19 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST(DetectCode, QuietZoneShownCountsTheMarginInModules) {
-  EXPECT_EQ(DetectCode(ReadPictureFile(kSamples + "quiet-zone.bmp")).quiet_zone_shown, 3);
-  EXPECT_EQ(DetectCode(ReadPictureFile(kSamples + "light-on-dark.png")).quiet_zone_shown, 4);
+  EXPECT_EQ(DetectCode(graphics::ReadPictureFile(kSamples + "quiet-zone.bmp")).quiet_zone_shown, 3);
+  EXPECT_EQ(DetectCode(graphics::ReadPictureFile(kSamples + "light-on-dark.png")).quiet_zone_shown, 4);
 }
 
 TEST(DetectCode, SecondCodeByIndex) {
-  const TDetection second = DetectCode(ReadPictureFile(kSamples + "two-codes.png"), 1);
+  const TDetection second = DetectCode(graphics::ReadPictureFile(kSamples + "two-codes.png"), 1);
   EXPECT_EQ(second.code.text, "small");
   EXPECT_EQ(second.code.size, 21);
-  EXPECT_THROW(DetectCode(ReadPictureFile(kSamples + "two-codes.png"), 2), ENoCodeFound);
+  EXPECT_THROW(DetectCode(graphics::ReadPictureFile(kSamples + "two-codes.png"), 2), ENoCodeFound);
 }
 
 TEST(DetectCode, PictureWithoutACode) {
-  EXPECT_THROW(DetectCode(ReadPictureFile(kSamples + "no-code.png")), ENoCodeFound);
+  EXPECT_THROW(DetectCode(graphics::ReadPictureFile(kSamples + "no-code.png")), ENoCodeFound);
   EXPECT_THROW(DetectCode(graphics::TBitmap()), ENoCodeFound);
 }
 

@@ -7,11 +7,11 @@
 
 #include "platform/graphics/BmpReader.h"
 #include "platform/rtl/Errors.h"
-#include "scan/PictureFile.h"
-#include "scan/PngReader.h"
-#include "scan/ScanErrors.h"
+#include "platform/graphics/PictureErrors.h"
+#include "platform/graphics/PictureFile.h"
+#include "platform/graphics/PngReader.h"
 
-namespace scan {
+namespace graphics {
 namespace {
 
 const std::string kSamples = std::string(TESSARIN_SAMPLES_DIR) + "/png/";
@@ -21,7 +21,7 @@ std::vector<std::uint8_t> Bytes(const std::string& name) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-void ExpectSamePixels(const graphics::TBitmap& actual, const graphics::TBitmap& expected) {
+void ExpectSamePixels(const TBitmap& actual, const TBitmap& expected) {
   ASSERT_EQ(actual.Width(), expected.Width());
   ASSERT_EQ(actual.Height(), expected.Height());
   for (int y = 0; y < expected.Height(); ++y) {
@@ -32,7 +32,7 @@ void ExpectSamePixels(const graphics::TBitmap& actual, const graphics::TBitmap& 
 }
 
 TEST(DecodePng, EveryFormGivesTheReferencePixels) {
-  const graphics::TBitmap reference = graphics::DecodeBmp(Bytes("reference.bmp"));
+  const TBitmap reference = DecodeBmp(Bytes("reference.bmp"));
   for (const char* name : {"grey8.png", "grey16.png", "palette.png", "rgb8.png", "rgb16.png",
                            "rgba8.png", "interlaced.png"}) {
     SCOPED_TRACE(name);
@@ -43,9 +43,9 @@ TEST(DecodePng, EveryFormGivesTheReferencePixels) {
 
 TEST(DecodePng, TransparencyIsLaidOverWhite) {
   // Transparent black around opaque black modules.
-  const graphics::TBitmap picture = DecodePng(Bytes("../scan/transparent.png"));
-  EXPECT_TRUE(picture.Pixel(0, 0) == graphics::clWhite);
-  EXPECT_TRUE(picture.Pixel(16, 16) == graphics::clBlack);
+  const TBitmap picture = DecodePng(Bytes("../scan/transparent.png"));
+  EXPECT_TRUE(picture.Pixel(0, 0) == clWhite);
+  EXPECT_TRUE(picture.Pixel(16, 16) == clBlack);
 }
 
 std::uint32_t Crc32(const std::uint8_t* data, std::size_t size) {
@@ -96,9 +96,12 @@ TEST(DecodePng, BrokenFilesAreRefusedWithAReason) {
 TEST(DecodePng, HugeDimensionsAreRefusedBeforeDecoding) {
   EXPECT_THROW(DecodePng(WithSize(100000, 100000)), rtl::EOutOfMemory);
   EXPECT_THROW(DecodePng(WithSize(0x7FFFFFFF, 0x7FFFFFFF)), std::exception);
-  // The budget covers the decoder's buffer and the raster together.
-  EXPECT_THROW(DecodePng(Bytes("grey8.png"), 7 * 5 * 4), rtl::EOutOfMemory);
-  EXPECT_NO_THROW(DecodePng(Bytes("grey8.png"), 7 * 5 * 7));
+  // An opaque picture is decoded straight into its raster, which is all
+  // the budget must hold; a transparent one also needs the decoder's RGBA.
+  EXPECT_THROW(DecodePng(Bytes("grey8.png"), 7 * 5 * 3 - 1), rtl::EOutOfMemory);
+  EXPECT_NO_THROW(DecodePng(Bytes("grey8.png"), 7 * 5 * 3));
+  EXPECT_THROW(DecodePng(Bytes("rgba8.png"), 7 * 5 * 7 - 1), rtl::EOutOfMemory);
+  EXPECT_NO_THROW(DecodePng(Bytes("rgba8.png"), 7 * 5 * 7));
 }
 
 TEST(DecodePicture, NeitherBmpNorPngIsNotABitmap) {
@@ -107,4 +110,4 @@ TEST(DecodePicture, NeitherBmpNorPngIsNotABitmap) {
 }
 
 }  // namespace
-}  // namespace scan
+}  // namespace graphics

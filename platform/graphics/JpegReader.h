@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "platform/graphics/Bitmap.h"
+#include "platform/rtl/MemoryBudget.h"
+
+namespace graphics {
+
+// True when `bytes` start as a JPEG file does (FF D8 FF).
+bool HasJpegSignature(std::span<const std::uint8_t> bytes);
+
+// Decodes a JPEG file held in memory with libjpeg-turbo: baseline and
+// progressive, grey, YCbCr, RGB, CMYK and YCCK (inks laid over white, Adobe's
+// inverted inks undone), turned and mirrored as its EXIF orientation says.
+// The decoder's buffers and the raster are checked against `budget` before
+// anything is decoded (EOutOfMemory). A file the decoder refuses or warns
+// about (a truncated or corrupt one, whose missing pixels it would invent)
+// throws EInvalidJpeg with its reason.
+TBitmap DecodeJpeg(std::span<const std::uint8_t> bytes, std::uint64_t budget = rtl::MemoryBudget());
+
+}  // namespace graphics

@@ -1,0 +1,20 @@
+// Built instead of the PNG, JPEG and WebP readers where their libraries are
+// absent: such files are then no picture, as any other unknown file is.
+#include <cstring>
+
+#include "platform/graphics/JpegReader.h"
+#include "platform/graphics/PngReader.h"
+#include "platform/graphics/WebpReader.h"
+#include "platform/rtl/Errors.h"
+
+namespace graphics {
+
+bool HasPngSignature(std::span<const std::uint8_t>) { return false; }
+bool HasJpegSignature(std::span<const std::uint8_t>) { return false; }
+bool HasWebpSignature(std::span<const std::uint8_t>) { return false; }
+
+TBitmap DecodePng(std::span<const std::uint8_t>, std::uint64_t) { throw rtl::EInvalidGraphic(); }
+TBitmap DecodeJpeg(std::span<const std::uint8_t>, std::uint64_t) { throw rtl::EInvalidGraphic(); }
+TBitmap DecodeWebp(std::span<const std::uint8_t>, std::uint64_t) { throw rtl::EInvalidGraphic(); }
+
+}  // namespace graphics

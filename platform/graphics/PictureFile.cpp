@@ -1,0 +1,89 @@
+#include "platform/graphics/PictureFile.h"
+
+#include "platform/graphics/JpegReader.h"
+#include "platform/graphics/PngReader.h"
+#include "platform/graphics/WebpReader.h"
+#include "platform/rtl/FileAccess.h"
+
+namespace graphics {
+namespace {
+
+constexpr std::size_t kHeadBytes = 12;
+
+TBitmap DecodeAs(TPictureFormat format, std::span<const std::uint8_t> bytes, std::uint64_t budget) {
+  switch (format) {
+    case TPictureFormat::kPng:
+      return DecodePng(bytes, budget);
+    case TPictureFormat::kJpeg:
+      return DecodeJpeg(bytes, budget);
+    case TPictureFormat::kWebp:
+      return DecodeWebp(bytes, budget);
+    case TPictureFormat::kBmp:
+      break;
+  }
+  return DecodeBmp(bytes, budget);
+}
+
+}  // namespace
+
+TPictureFormat PictureFormatOf(std::span<const std::uint8_t> head) {
+  if (HasPngSignature(head)) return TPictureFormat::kPng;
+  if (HasJpegSignature(head)) return TPictureFormat::kJpeg;
+  if (HasWebpSignature(head)) return TPictureFormat::kWebp;
+  return TPictureFormat::kBmp;
+}
+
+void CheckPictureSignature(const std::uint8_t* head, std::size_t size) {
+  if (size >= 2) {
+    if (head[0] == 0x89 && head[1] == 'P') return;   // PNG
+    if (head[0] == 0xFF && head[1] == 0xD8) return;  // JPEG
+    if (head[0] == 'R' && head[1] == 'I') return;    // WebP's RIFF
+  }
+  CheckBmpSignature(head, size);
+}
+
+TBitmap DecodePicture(std::span<const std::uint8_t> bytes, std::uint64_t budget) {
+  return DecodeAs(PictureFormatOf(bytes.first(std::min(bytes.size(), kHeadBytes))), bytes, budget);
+}
+
+TPictureInput::TPictureInput(const std::string& path, std::uint64_t budget) : budget_(budget) {
+  if (path == "-") {
+    standard_input_ = rtl::ReadStandardInput(budget);
+  } else {
+    file_ = std::make_unique<rtl::TReadOnlyFile>(path, budget, &CheckPictureSignature);
+  }
+}
+
+TPictureInput::~TPictureInput() = default;
+
+TPixelRows& TPictureInput::Rows() {
+  if (sampled_) return *sampled_;
+  if (picture_rows_) return *picture_rows_;
+  if (file_ && PictureFormatOf(file_->Bytes(0, kHeadBytes)) == TPictureFormat::kBmp) {
+    sampled_ = TBmpPixelReader::Open(*file_, budget_);
+    if (sampled_) return *sampled_;
+  }
+  // Compressed pictures are decoded whole.
+  picture_ = TakePicture();
+  picture_rows_ = std::make_unique<TBitmapRows>(*picture_);
+  return *picture_rows_;
+}
+
+TBitmap TPictureInput::TakePicture() {
+  if (picture_) return std::move(*picture_);
+  if (!file_) return DecodePicture(standard_input_, budget_);
+  const TPictureFormat format = PictureFormatOf(file_->Bytes(0, kHeadBytes));
+  if (format == TPictureFormat::kBmp) return DecodeBmpFile(*file_, budget_);
+  return DecodeAs(format, file_->ReadAll(), budget_);
+}
+
+TBitmap ReadPictureFile(const std::string& path, std::uint64_t budget) {
+  return TPictureInput(path, budget).TakePicture();
+}
+
+TBitmap ReadBmpFile(const std::string& path, std::uint64_t budget) {
+  rtl::TReadOnlyFile file(path, budget, &CheckBmpSignature);
+  return DecodeBmpFile(file, budget);
+}
+
+}  // namespace graphics

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/graphics/Bitmap.h"
+#include "platform/graphics/BmpReader.h"
+#include "platform/graphics/PixelRows.h"
+#include "platform/rtl/MemoryBudget.h"
+#include "platform/rtl/ReadOnlyFile.h"
+
+namespace graphics {
+
+// The picture formats read, told by a file's content, never by its name.
+enum class TPictureFormat { kBmp, kPng, kJpeg, kWebp };
+
+// The format `head` (a file's first 12 bytes, fewer for a shorter file)
+// starts. Anything that is no other format is left to the BMP rules, which
+// refuse it.
+TPictureFormat PictureFormatOf(std::span<const std::uint8_t> head);
+
+// Throws EInvalidGraphic unless `head`, a file's first bytes (at most two),
+// can start a picture of one of the formats (an empty file is the empty BMP).
+void CheckPictureSignature(const std::uint8_t* head, std::size_t size);
+
+// A picture of any of the formats held in memory. Throws what its format's
+// reader throws: EInvalidGraphic for what is no picture, EInvalidPng,
+// EInvalidJpeg or EInvalidWebp for a broken one, EOutOfMemory.
+TBitmap DecodePicture(std::span<const std::uint8_t> bytes,
+                      std::uint64_t budget = rtl::MemoryBudget());
+
+// A picture named by a path, or standard input for "-": its rows as
+// sampling reads them, or the whole picture.
+class TPictureInput {
+ public:
+  // Opens the file (see TReadOnlyFile), refusing by its first bytes what can
+  // be no picture, or reads all of standard input. Throws EFOpenError,
+  // EInvalidGraphic, EOutOfMemory.
+  TPictureInput(const std::string& path, std::uint64_t budget);
+  ~TPictureInput();
+  TPictureInput(const TPictureInput&) = delete;
+  TPictureInput& operator=(const TPictureInput&) = delete;
+
+  // The rows sampling reads: an uncompressed BMP file's pixels read where
+  // they lie in it, anything else decoded whole first. Throws what the
+  // readers throw.
+  TPixelRows& Rows();
+
+  // The whole picture, decoded here (at most once).
+  TBitmap TakePicture();
+
+ private:
+  std::uint64_t budget_;
+  std::unique_ptr<rtl::TReadOnlyFile> file_;
+  std::vector<std::uint8_t> standard_input_;
+  std::unique_ptr<TBmpPixelReader> sampled_;
+  std::optional<TBitmap> picture_;
+  std::unique_ptr<TBitmapRows> picture_rows_;
+};
+
+// The whole picture at `path`, or on standard input for "-".
+TBitmap ReadPictureFile(const std::string& path, std::uint64_t budget = rtl::MemoryBudget());
+
+// The BMP file at `path` and nothing else: a file of another format is "not
+// valid", as the open dialog's pictures are. Throws EFOpenError,
+// EInvalidGraphic, EOutOfMemory.
+TBitmap ReadBmpFile(const std::string& path, std::uint64_t budget = rtl::MemoryBudget());
+
+}  // namespace graphics

@@ -1,0 +1,119 @@
+#include "platform/graphics/PngReader.h"
+
+#include <spng.h>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "platform/graphics/PictureErrors.h"
+
+namespace graphics {
+namespace {
+
+constexpr std::uint8_t kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+constexpr std::uint8_t kEndChunk[] = {0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xAE, 0x42, 0x60, 0x82};
+// Ancillary chunks are not needed; these limits keep a hostile file from
+// making the decoder hold large ones.
+constexpr std::size_t kChunkSizeLimit = 64u << 20;
+constexpr std::size_t kChunkCacheLimit = 64u << 20;
+
+struct ContextFree {
+  void operator()(spng_ctx* context) const { spng_ctx_free(context); }
+};
+using Context = std::unique_ptr<spng_ctx, ContextFree>;
+
+void Check(int status) {
+  if (status == SPNG_EMEM) throw rtl::EOutOfMemory();
+  if (status != 0) throw EInvalidPng(spng_strerror(status));
+}
+
+std::uint8_t OverWhite(std::uint8_t channel, std::uint8_t alpha) {
+  return static_cast<std::uint8_t>((channel * alpha + 255 * (255 - alpha) + 127) / 255);
+}
+
+bool HasTransparency(spng_ctx* context, const spng_ihdr& header) {
+  if (header.color_type == SPNG_COLOR_TYPE_GRAYSCALE_ALPHA ||
+      header.color_type == SPNG_COLOR_TYPE_TRUECOLOR_ALPHA) {
+    return true;
+  }
+  spng_trns transparency{};
+  return spng_get_trns(context, &transparency) == 0;
+}
+
+// Rows decoded one after another into `row_start(k)`; an interlaced file
+// comes row by row of each pass, each written into its place in the full row.
+template <typename RowStart>
+void DecodeRows(spng_ctx* context, spng_format format, std::size_t row_bytes, RowStart row_start) {
+  Check(spng_decode_image(
+      context, nullptr, 0, format,
+      SPNG_DECODE_PROGRESSIVE | (format == SPNG_FMT_RGBA8 ? SPNG_DECODE_TRNS : 0)));
+  for (;;) {
+    spng_row_info row{};
+    int status = spng_get_row_info(context, &row);
+    if (status == SPNG_EOI) break;
+    Check(status);
+    status = spng_decode_row(context, row_start(row.row_num), row_bytes);
+    if (status == SPNG_EOI) break;
+    Check(status);
+  }
+}
+
+}  // namespace
+
+bool HasPngSignature(std::span<const std::uint8_t> bytes) {
+  return bytes.size() >= sizeof(kSignature) &&
+         std::equal(std::begin(kSignature), std::end(kSignature), bytes.begin());
+}
+
+TBitmap DecodePng(std::span<const std::uint8_t> bytes, std::uint64_t budget) {
+  Context context(spng_ctx_new(0));
+  if (!context) throw rtl::EOutOfMemory();
+  Check(spng_set_chunk_limits(context.get(), kChunkSizeLimit, kChunkCacheLimit));
+  Check(spng_set_crc_action(context.get(), SPNG_CRC_ERROR, SPNG_CRC_ERROR));
+  Check(spng_set_png_buffer(context.get(), bytes.data(), bytes.size()));
+
+  spng_ihdr header{};
+  Check(spng_get_ihdr(context.get(), &header));
+  if (header.width > INT32_MAX || header.height > INT32_MAX) throw rtl::EOutOfMemory();
+  const auto width = static_cast<std::int32_t>(header.width);
+  const auto height = static_cast<std::int32_t>(header.height);
+  const bool transparent = HasTransparency(context.get(), header);
+  // A transparent picture is decoded to RGBA first and laid over white: both
+  // buffers live at once.
+  const std::uint64_t rgba_bytes =
+      transparent ? rtl::SaturatingProduct({header.width, header.height, 4}) : 0;
+  const rtl::TMemoryReservation rgba_share(rgba_bytes, budget);
+  rtl::RequireWithinBudget(TBitmap::RasterBytes(width, height), budget);
+  TBitmap picture(width, height, TBitmap::TUnfilled{});
+
+  const std::size_t pixels_per_row = header.width;
+  if (!transparent) {
+    // TColor is three bytes, red first: the rows are the decoder's RGB8.
+    static_assert(sizeof(TColor) == 3);
+    DecodeRows(context.get(), SPNG_FMT_RGB8, pixels_per_row * 3, [&picture](std::uint32_t y) {
+      return reinterpret_cast<std::uint8_t*>(picture.Row(static_cast<std::int32_t>(y)));
+    });
+  } else {
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(rgba_bytes));
+    DecodeRows(context.get(), SPNG_FMT_RGBA8, pixels_per_row * 4,
+               [&](std::uint32_t y) { return rgba.data() + std::size_t{y} * pixels_per_row * 4; });
+    const std::uint8_t* in = rgba.data();
+    for (std::int32_t y = 0; y < height; ++y) {
+      TColor* row = picture.Row(y);
+      for (std::int32_t x = 0; x < width; ++x, in += 4) {
+        row[x] = {OverWhite(in[0], in[3]), OverWhite(in[1], in[3]), OverWhite(in[2], in[3])};
+      }
+    }
+  }
+  // A file cut short after its pixel data decodes, but is still truncated:
+  // it must hold its end chunk.
+  Check(spng_decode_chunks(context.get()));
+  if (std::search(bytes.begin(), bytes.end(), std::begin(kEndChunk), std::end(kEndChunk)) ==
+      bytes.end()) {
+    throw EInvalidPng("no end chunk: the file is truncated");
+  }
+  return picture;
+}
+
+}  // namespace graphics
