@@ -31,6 +31,7 @@ qr=$samples/bmp/im-1.bmp
 run -n 25 "$qr"
 check "utf-8 text picture" cmp -s "$work/out" "$samples/qr-tessarin.utf8.txt"
 check "utf-8 exit 0" test "$status" -eq 0
+check "utf-8: nothing on stderr" test ! -s "$work/err"
 
 run --count=25 --encoding cp936 "$qr"
 check "cp936 bytes" cmp -s "$work/out" "$samples/qr-tessarin.cp936.txt"
@@ -153,6 +154,41 @@ check "check: text as without --check" cmp -s "$work/out" "$work/plain"
 
 run -n 25 "$scan/tessarin-qr.png"
 check "PNG input in the default mode" cmp -s "$work/out" "$samples/qr-tessarin.utf8.txt"
+# JPEG and WebP, told by content, from files and standard input.
+pictures=$samples/picture
+run -n 25 "$pictures/qr-lossless.webp"
+check "WebP input in the default mode" cmp -s "$work/out" "$samples/qr-tessarin.utf8.txt"
+check "WebP: nothing on stderr" test ! -s "$work/err"
+cp "$pictures/qr-lossless.webp" "$work/named-as.bmp"
+run -n 25 "$work/named-as.bmp"
+check "WebP named .bmp is still WebP" cmp -s "$work/out" "$samples/qr-tessarin.utf8.txt"
+run -n 25 "$pictures/qr-grey.jpg"
+check "lossy JPEG, plain conversion: exit 0" test "$status" -eq 0
+check "lossy JPEG, plain conversion: all light" test "$(grep -c 國 "$work/out")" -eq 0
+check "lossy JPEG, plain conversion: the hint" grep -q "no dark module sampled.*--detect" "$work/err"
+"$cli" -n 25 - <"$pictures/qr-grey.jpg" >/dev/null 2>"$work/err"
+check "lossy JPEG on standard input: the hint" grep -q "no dark module sampled" "$work/err"
+run -n 25 --overlay "$work/jpeg-grid.bmp" "$pictures/qr-grey.jpg"
+check "lossy JPEG with --overlay: the hint" grep -q "no dark module sampled" "$work/err"
+for source in file stdin; do
+  if [ $source = file ]; then
+    run --detect --quiet-zone 0 "$pictures/qr-grey.jpg"
+  else
+    "$cli" --detect --quiet-zone 0 - <"$pictures/qr-grey.jpg" >"$work/out" 2>"$work/err"
+    status=$?
+  fi
+  check "JPEG --detect from $source: exit 0" test "$status" -eq 0
+  check "JPEG --detect from $source: the symbol" \
+    cmp -s "$work/out" <(tr -d '\r' <"$samples/qr-tessarin.utf8.txt" | sed -n '3,23{s/^一一//;s/一一$//;p}')
+  check "JPEG --detect from $source: scans" grep -q "scans as the picture's code" "$work/err"
+done
+run --detect "$pictures/qr-lossless.webp"
+check "WebP --detect" grep -q "21 x 21 modules" "$work/err"
+expect_failure "truncated JPEG" "JPEG image is not valid (Premature end of JPEG file)" \
+  -n 25 "$pictures/truncated.jpg"
+expect_failure "animated WebP" "WebP image is not valid (unsupported feature)" \
+  -n 25 "$pictures/animated.webp"
+
 run -n 25 --encoding CP936 "$qr"
 check "encoding names in any case" cmp -s "$work/out" "$samples/qr-tessarin.cp936.txt"
 run -n 25 --invert --glyphs 'X,-' "$qr"
@@ -187,7 +223,7 @@ same_three_ways() {  # same_three_ways NAME FILE ARGS...
 differ=0
 RANDOM=12
 for picture in "$samples"/bmp/*.bmp "$samples"/png/*.png "$samples"/scan/*.bmp \
-  "$samples"/regressions/bmp_reader/*; do
+  "$samples"/picture/*.jpg "$samples"/picture/*.webp "$samples"/regressions/bmp_reader/*; do
   for count in 1 2 $((RANDOM % 40 + 3)) $((RANDOM % 300 + 1)); do
     same_three_ways "$(basename "$picture")" "$picture" -n "$count" || differ=$((differ + 1))
     same_three_ways "$(basename "$picture")" "$picture" -n "$count" --encoding cp936 ||

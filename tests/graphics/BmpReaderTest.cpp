@@ -13,8 +13,8 @@
 
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/BmpReader.h"
-#include "platform/graphics/PictureFile.h"
 #include "platform/graphics/BmpWriter.h"
+#include "platform/graphics/PictureFile.h"
 #include "platform/rtl/Errors.h"
 #include "tests/graphics/BmpTestFiles.h"
 

@@ -1,1 +1,104 @@
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "PictureSamples.h"
+#include "platform/graphics/PictureErrors.h"
+#include "platform/graphics/PictureFile.h"
+#include "platform/rtl/Errors.h"
+
+namespace graphics {
+namespace {
+
+namespace fs = std::filesystem;
+using test::SampleBytes;
+
+class PictureFile : public testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = fs::temp_directory_path() / ("tessarin-picture-" + std::to_string(::getpid()));
+    fs::create_directories(folder_);
+  }
+  void TearDown() override { fs::remove_all(folder_); }
+
+  // `bytes` written under `name` in a folder of the test's own.
+  std::string Write(const std::string& name, const std::vector<std::uint8_t>& bytes) {
+    const std::string path = (folder_ / name).string();
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+    return path;
+  }
+
+  fs::path folder_;
+};
+
+TEST_F(PictureFile, TheFormatIsToldByContentNotByName) {
+  struct Case {
+    const char* sample;
+    const char* written_as;
+  };
+  for (const Case c : {Case{"cmyk.jpg", "photo.bmp"}, Case{"lossless.webp", "picture.png"},
+                       Case{"exif-6.jpg", "no-extension"}}) {
+    SCOPED_TRACE(c.sample);
+    const std::string path = Write(c.written_as, SampleBytes(c.sample));
+    test::ExpectSamePixels(ReadPictureFile(path), test::Reference(c.sample));
+    test::ExpectSamePixels(DecodePicture(SampleBytes(c.sample)), test::Reference(c.sample));
+  }
+  const std::string png = Write("qr.png", SampleBytes("../png/rgb8.png"));
+  EXPECT_EQ(ReadPictureFile(png).Width(), 7);
+}
+
+TEST_F(PictureFile, RowsAreThoseOfTheWholePicture) {
+  for (const char* sample :
+       {"qr-q50.jpg", "qr-lossless.webp", "../bmp/im-24.bmp", "../bmp/im-rle8.bmp"}) {
+    SCOPED_TRACE(sample);
+    const std::string path = Write("sample", SampleBytes(sample));
+    const TBitmap whole = ReadPictureFile(path);
+    TPictureInput input(path, rtl::MemoryBudget());
+    TPixelRows& rows = input.Rows();
+    ASSERT_EQ(rows.Width(), whole.Width());
+    ASSERT_EQ(rows.Height(), whole.Height());
+    const std::vector<std::int32_t> xs = {0, whole.Width() / 3, whole.Width() - 1};
+    for (std::int32_t y : {0, whole.Height() / 2, whole.Height() - 1}) {
+      TColor colors[3];
+      rows.ReadPixels(y, xs, colors);
+      for (std::size_t k = 0; k < xs.size(); ++k) {
+        EXPECT_TRUE(colors[k] == whole.Pixel(xs[k], y)) << "row " << y << ", column " << xs[k];
+      }
+    }
+  }
+}
+
+TEST_F(PictureFile, WhatIsNoPictureIsRefusedByItsFirstBytes) {
+  const std::string gif = Write("a.gif", {'G', 'I', 'F', '8', '9', 'a', 0, 0, 0, 0});
+  EXPECT_THROW(ReadPictureFile(gif), rtl::EInvalidGraphic);
+  EXPECT_THROW(DecodePicture(std::vector<std::uint8_t>{'G', 'I', 'F'}), rtl::EInvalidGraphic);
+  // A RIFF file that is not WebP (a WAV header) is no picture either.
+  const std::string wav = Write("a.wav", {'R', 'I', 'F', 'F', 4, 0, 0, 0, 'W', 'A', 'V', 'E'});
+  EXPECT_THROW(ReadPictureFile(wav), rtl::EInvalidGraphic);
+  // The empty file is the empty picture, as it is for BMP.
+  EXPECT_EQ(ReadPictureFile(Write("empty", {})).Width(), 0);
+}
+
+TEST_F(PictureFile, BrokenFilesNameTheirFormat) {
+  std::vector<std::uint8_t> jpeg = SampleBytes("baseline-420.jpg");
+  jpeg.resize(jpeg.size() / 2);
+  std::vector<std::uint8_t> webp = SampleBytes("truncated.webp");
+  EXPECT_THROW(ReadPictureFile(Write("cut.jpg", jpeg)), EInvalidJpeg);
+  EXPECT_THROW(ReadPictureFile(Write("cut.webp", webp)), EInvalidWebp);
+}
+
+TEST_F(PictureFile, ReadBmpFileTakesBmpOnly) {
+  for (const char* sample : {"baseline-420.jpg", "lossless.webp", "../png/rgb8.png"}) {
+    SCOPED_TRACE(sample);
+    EXPECT_THROW(ReadBmpFile(Write("picture.bmp", SampleBytes(sample))), rtl::EInvalidGraphic);
+  }
+  EXPECT_EQ(ReadBmpFile(Write("real.bmp", SampleBytes("../bmp/im-24.bmp"))).Width(), 23);
+}
+
+}  // namespace
+}  // namespace graphics

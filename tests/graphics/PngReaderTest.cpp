@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "platform/graphics/BmpReader.h"
-#include "platform/rtl/Errors.h"
 #include "platform/graphics/PictureErrors.h"
 #include "platform/graphics/PictureFile.h"
 #include "platform/graphics/PngReader.h"
+#include "platform/rtl/Errors.h"
 
 namespace graphics {
 namespace {
