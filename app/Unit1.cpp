@@ -1,7 +1,9 @@
 #include "app/Unit1.h"
 
+#include <QClipboard>
 #include <QFile>
 #include <QFutureWatcher>
+#include <QGuiApplication>
 #include <QMimeData>
 #include <QUrl>
 #include <QtConcurrent/QtConcurrentRun>
@@ -9,7 +11,9 @@
 #include "grid/GridArithmetic.h"
 #include "grid/GridOverlay.h"
 #include "grid/TextPicture.h"
+#include "platform/graphics/PictureFile.h"
 #include "platform/widgets/Application.h"
+#include "platform/widgets/PictureFromImage.h"
 
 namespace {
 
@@ -17,16 +21,23 @@ namespace {
 // an empty string. The name is taken from the URL's own bytes: Qt's decoded
 // form replaces bytes that are not UTF-8, and would name another file.
 std::string DroppedFile(const QMimeData* data) {
-  if (data == nullptr || !data->hasUrls() || data->urls().size() != 1) return {};
-  const QUrl& url = data->urls().constFirst();
+  if (data == nullptr || !data->hasUrls()) return {};
+  const QList<QUrl> urls = data->urls();  // a copy: the list is made anew by each call
+  if (urls.size() != 1) return {};
+  const QUrl url = urls.constFirst();
   if (!url.isLocalFile()) return {};
 #if defined(Q_OS_WIN)
   return QFile::encodeName(url.toLocalFile()).toStdString();
 #else
-  if (!url.host().isEmpty()) return QFile::encodeName(url.toLocalFile()).toStdString();
+  // "file://localhost/x" names this machine's /x, as "file:///x" does.
+  const bool this_machine = url.host().isEmpty() || url.host() == QLatin1String("localhost");
+  if (!this_machine) return QFile::encodeName(url.toLocalFile()).toStdString();
   return QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()).toStdString();
 #endif
 }
+
+// A name as the picture input takes it: "-" there is standard input.
+std::string AsFileName(const std::string& name) { return name == "-" ? "./-" : name; }
 
 // Shows `line` in `label`, cut to its width with the whole line as a tooltip.
 void ShowLine(QLabel* label, const std::string& line) {
@@ -56,6 +67,22 @@ TForm1::TForm1(QWidget* parent) : widgets::TForm(parent) {
     widgets::Application()->Route([this, action] { OpenActionClicked(action); });
   });
   verdict_pool_.setMaxThreadCount(1);
+
+  PastePictureAction.setShortcut(QKeySequence::Paste);
+  PastePictureAction.setShortcutContext(Qt::WindowShortcut);
+  connect(&PastePictureAction, &QAction::triggered, this,
+          [this] { widgets::Application()->Route([this] { PastePicture(); }); });
+  addAction(&PastePictureAction);
+  for (QWidget* area : {static_cast<QWidget*>(Panel1), static_cast<QWidget*>(Image1)}) {
+    area->setContextMenuPolicy(Qt::ActionsContextMenu);
+    area->addAction(&PastePictureAction);
+  }
+  // A file dropped on a text field opens, as anywhere else on the window,
+  // instead of being typed in as its name.
+  for (QObject* field : {static_cast<QObject*>(Memo1), static_cast<QObject*>(Memo1->viewport()),
+                         static_cast<QObject*>(Edit1)}) {
+    field->installEventFilter(this);
+  }
 }
 
 TForm1::~TForm1() {
@@ -65,15 +92,53 @@ TForm1::~TForm1() {
 
 void TForm1::Button1Click() {
   if (!OpenDialog1.Execute()) return;
-  LoadChosenFile();
+  const std::string name = OpenDialog1.NativeFileName();
+  LoadPicture([name] { return graphics::ReadBmpFile(name); });
 }
 
 void TForm1::OpenGivenFile(const std::string& native_name) {
   OpenDialog1.SetNativeFileName(native_name);
-  widgets::Application()->Route([this] { LoadChosenFile(); });
+  const std::string name = AsFileName(native_name);
+  widgets::Application()->Route(
+      [this, name] { LoadPicture([name] { return graphics::ReadPictureFile(name); }); });
 }
 
-void TForm1::LoadChosenFile() {
+void TForm1::PastePicture() {
+  const QMimeData* held = QGuiApplication::clipboard()->mimeData();
+  if (const std::string file = DroppedFile(held); !file.empty()) {
+    OpenGivenFile(file);
+    return;
+  }
+  if (held == nullptr || !held->hasImage()) {
+    ShowLine(OpenVerdictLabel, "The clipboard holds no picture to paste");
+    OpenActionLabel->clear();
+    return;
+  }
+  auto pasted = std::make_shared<const graphics::TBitmap>(
+      widgets::PictureFromImage(qvariant_cast<QImage>(held->imageData())));
+  LoadPicture([pasted] { return graphics::TBitmap(*pasted); });
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove) {
+    auto* drag = static_cast<QDragMoveEvent*>(event);
+    if (!DroppedFile(drag->mimeData()).empty()) {
+      drag->acceptProposedAction();
+      return true;
+    }
+  } else if (event->type() == QEvent::Drop) {
+    auto* drop = static_cast<QDropEvent*>(event);
+    const std::string file = DroppedFile(drop->mimeData());
+    if (!file.empty()) {
+      drop->acceptProposedAction();
+      OpenGivenFile(file);
+      return true;
+    }
+  }
+  return widgets::TForm::eventFilter(watched, event);
+}
+
+void TForm1::LoadPicture(std::function<graphics::TBitmap()> read) {
   bool replaced = false;
   // Runs however the load ends: a grid that fails (a count of 0) still
   // leaves the new picture shown.
@@ -87,12 +152,13 @@ void TForm1::LoadChosenFile() {
   widgets::CanvasChangeScope refresh(*Image1);
   // The surface comes into being only when a decoded picture goes onto it:
   // a bad count or file leaves the picture area as it was.
-  grid::OpenImageFile(
-      [this, &replaced]() -> graphics::TDisplaySurface& {
+  grid::OpenPicture(
+      [this, &replaced, &read]() -> graphics::TDisplaySurface& {
         replaced = true;
+        shown_source_ = read;
         return Image1->Canvas();
       },
-      Edit1->text().toStdString(), OpenDialog1.NativeFileName());
+      Edit1->text().toStdString(), read);
 }
 
 void TForm1::Button2Click() {
@@ -170,9 +236,9 @@ void TForm1::ShowPictureVerdict(const TPictureVerdict& verdict) {
 }
 
 void TForm1::OpenActionClicked(const QString& action) {
-  if (action == kUseCountAction && picture_verdict_.use_count) {
+  if (action == kUseCountAction && picture_verdict_.use_count && shown_source_) {
     Edit1->setText(QString::number(*picture_verdict_.use_count));
-    LoadChosenFile();
+    LoadPicture(shown_source_);
   } else if (action == kWriteExactlyAction && picture_verdict_.exact_text) {
     Memo1->SetLines(*picture_verdict_.exact_text);
     ShowLine(OpenVerdictLabel, picture_verdict_.exact_line);

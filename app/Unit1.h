@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAction>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QThreadPool>
@@ -28,9 +29,16 @@ class TForm1 : public widgets::TForm, public Ui::TForm1 {
   // "Gen Text Code": sample the picture and write the text picture.
   void Button2Click();
 
-  // Loads `native_name` (as the file system spells it) as if it had been
-  // chosen in the dialog; a failure goes to the error box.
+  // Loads `native_name` (as the file system spells it), a picture of any
+  // format, and remembers it in the dialog; a failure goes to the error box.
   void OpenGivenFile(const std::string& native_name);
+
+  // "Paste Picture" (Ctrl+V outside the text fields, or the picture area's
+  // context menu): the clipboard's picture, or the one file it names, shown
+  // as an opened file is. A clipboard with neither says so in the verdict
+  // line and leaves the picture as it was.
+  void PastePicture();
+  QAction PastePictureAction{QStringLiteral("Paste Picture"), this};
 
   // The work behind the verdict lines, run off the window's thread; a test
   // may replace it (to slow it down, say) before using the window, and an
@@ -44,7 +52,10 @@ class TForm1 : public widgets::TForm, public Ui::TForm1 {
   void dropEvent(QDropEvent* event) override;
 
  private:
-  void LoadChosenFile();
+  // Parses the count, reads the picture and shows it with its grid, as
+  // "Open Image File" does once a file is chosen; `read` is kept for "Use N".
+  void LoadPicture(std::function<graphics::TBitmap()> read);
+  bool eventFilter(QObject* watched, QEvent* event) override;
   // A new picture is on the surface: the old verdicts no longer apply.
   void PictureReplaced() noexcept;
   void StartCheck(std::function<std::string(const graphics::TBitmap&)> check);
@@ -56,6 +67,8 @@ class TForm1 : public widgets::TForm, public Ui::TForm1 {
   template <typename Result>
   void RunOffThread(std::function<Result()> work, std::function<void(const Result&)> show);
 
+  // Reads the shown picture again: its file, or the pasted picture.
+  std::function<graphics::TBitmap()> shown_source_;
   // What the surface shows, for the background work to read while the
   // window goes on.
   std::shared_ptr<const graphics::TBitmap> shown_picture_;

@@ -14,10 +14,13 @@
 #include "grid/GridOverlay.h"
 #include "grid/TextPicture.h"
 #include "platform/graphics/BmpReader.h"
+#include "platform/graphics/JpegReader.h"
+#include "platform/graphics/PictureErrors.h"
+#include "platform/graphics/PictureFile.h"
+#include "platform/graphics/PngReader.h"
+#include "platform/graphics/WebpReader.h"
 #include "platform/rtl/Errors.h"
 #include "platform/rtl/ReadOnlyFile.h"
-#include "platform/graphics/PictureErrors.h"
-#include "platform/graphics/PngReader.h"
 #include "scan/ScanErrors.h"
 
 namespace fuzzing {
@@ -170,12 +173,43 @@ void CheckBmpReader(std::span<const std::uint8_t> input) {
   }
 }
 
-void CheckPngReader(std::span<const std::uint8_t> input) {
+// A compressed picture reader on any bytes: it refuses them with its own
+// error or "Out of memory", or gives a picture that the one picture input
+// gives too, pixel for pixel, every time (a pixel the decoder never wrote
+// would differ between two decodes into fresh rasters).
+template <typename Decode>
+void CheckCompressedReader(std::span<const std::uint8_t> input, Decode decode) {
+  std::optional<graphics::TBitmap> first;
   try {
-    TouchLastPixel(graphics::DecodePng(input, kFuzzBudget));
-  } catch (const graphics::EInvalidPng&) {
+    first = decode(input, kFuzzBudget);
+  } catch (const graphics::EInvalidPicture&) {
+    return;
   } catch (const rtl::EOutOfMemory&) {
+    return;
   }
+  TouchLastPixel(*first);
+  const graphics::TBitmap again = graphics::DecodePicture(input, kFuzzBudget);
+  Require(again.Width() == first->Width() && again.Height() == first->Height(),
+          "the picture input gives another size");
+  for (std::int32_t y = 0; y < again.Height(); ++y) {
+    Require(std::equal(again.Row(y), again.Row(y) + again.Width(), first->Row(y)),
+            "two decodes of the same bytes differ");
+  }
+}
+
+void CheckPngReader(std::span<const std::uint8_t> input) {
+  CheckCompressedReader(
+      input, [](auto bytes, std::uint64_t budget) { return graphics::DecodePng(bytes, budget); });
+}
+
+void CheckJpegReader(std::span<const std::uint8_t> input) {
+  CheckCompressedReader(
+      input, [](auto bytes, std::uint64_t budget) { return graphics::DecodeJpeg(bytes, budget); });
+}
+
+void CheckWebpReader(std::span<const std::uint8_t> input) {
+  CheckCompressedReader(
+      input, [](auto bytes, std::uint64_t budget) { return graphics::DecodeWebp(bytes, budget); });
 }
 
 void CheckCellCount(std::span<const std::uint8_t> input) {
@@ -208,6 +242,8 @@ void CheckConversion(std::span<const std::uint8_t> input) {
 void CheckFor(std::string_view target, std::span<const std::uint8_t> input) {
   if (target == "bmp_reader") return CheckBmpReader(input);
   if (target == "png_reader") return CheckPngReader(input);
+  if (target == "jpeg_reader") return CheckJpegReader(input);
+  if (target == "webp_reader") return CheckWebpReader(input);
   if (target == "cell_count") return CheckCellCount(input);
   if (target == "conversion") return CheckConversion(input);
   throw CheckFailed("no fuzz target of that name");

@@ -24,6 +24,8 @@ inline constexpr std::uint64_t kFuzzBudget = 1u << 20;
 // pass; anything else throws CheckFailed.
 void CheckBmpReader(std::span<const std::uint8_t> input);
 void CheckPngReader(std::span<const std::uint8_t> input);
+void CheckJpegReader(std::span<const std::uint8_t> input);
+void CheckWebpReader(std::span<const std::uint8_t> input);
 void CheckCellCount(std::span<const std::uint8_t> input);
 void CheckConversion(std::span<const std::uint8_t> input);
 

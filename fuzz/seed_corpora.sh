@@ -4,9 +4,12 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out=$1
-mkdir -p "$out/bmp_reader_fuzz" "$out/cell_count_fuzz" "$out/conversion_fuzz" "$out/png_reader_fuzz"
+mkdir -p "$out/bmp_reader_fuzz" "$out/cell_count_fuzz" "$out/conversion_fuzz" "$out/png_reader_fuzz" \
+  "$out/jpeg_reader_fuzz" "$out/webp_reader_fuzz"
 cp tests/samples/bmp/*.bmp "$out/bmp_reader_fuzz/"
 cp tests/samples/png/*.png tests/samples/scan/*.png "$out/png_reader_fuzz/"
+cp tests/samples/picture/*.jpg "$out/jpeg_reader_fuzz/"
+cp tests/samples/picture/*.webp "$out/webp_reader_fuzz/"
 for file in tests/samples/bmp/*.bmp; do
   # The conversion target's first byte picks the count: 100 + N for small N.
   for count in 125 126 129 100 7; do

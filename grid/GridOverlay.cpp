@@ -74,8 +74,13 @@ void OpenImageFile(graphics::TDisplaySurface& surface, std::string_view count_te
 
 void OpenImageFile(const std::function<graphics::TDisplaySurface&()>& surface,
                    std::string_view count_text, const std::string& file_name) {
-  std::int32_t count = ParseCellCount(count_text);
-  graphics::TBitmap picture = graphics::ReadBmpFile(file_name);
+  OpenPicture(surface, count_text, [&file_name] { return graphics::ReadBmpFile(file_name); });
+}
+
+void OpenPicture(const std::function<graphics::TDisplaySurface&()>& surface,
+                 std::string_view count_text, const std::function<graphics::TBitmap()>& read) {
+  const std::int32_t count = ParseCellCount(count_text);
+  graphics::TBitmap picture = read();  // before the surface is asked for
   ShowPictureWithGrid(surface(), std::move(picture), count);
 }
 

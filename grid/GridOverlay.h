@@ -37,4 +37,10 @@ void OpenImageFile(graphics::TDisplaySurface& surface, std::string_view count_te
 void OpenImageFile(const std::function<graphics::TDisplaySurface&()>& surface,
                    std::string_view count_text, const std::string& file_name);
 
+// The same steps for a picture from anywhere: the count is parsed, then
+// `read` gives the picture (a file of any format, a pasted picture), which
+// is shown with its grid.
+void OpenPicture(const std::function<graphics::TDisplaySurface&()>& surface,
+                 std::string_view count_text, const std::function<graphics::TBitmap()>& read);
+
 }  // namespace grid

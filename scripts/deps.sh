@@ -21,12 +21,12 @@ ensure_packages() {
 }
 
 # What every build needs: the compiler, and the detection layer's decoder
-# (zxing-cpp) and PNG reader (libspng).
-BUILD_PACKAGES=(cmake g++ make pkg-config libzxing-dev libspng-dev)
+# (zxing-cpp) and the PNG, JPEG and WebP readers (libspng, libjpeg-turbo, libwebp).
+BUILD_PACKAGES=(cmake g++ make pkg-config libzxing-dev libspng-dev libturbojpeg0-dev libwebp-dev)
 # The window and its text font.
 APP_PACKAGES=(qt6-base-dev libgl-dev fonts-wqy-microhei)
 # The test suite, with libqrencode as an independent encoder.
-TEST_PACKAGES=(libgtest-dev libqrencode-dev)
+TEST_PACKAGES=(libgtest-dev libqrencode-dev qt6-image-formats-plugins)
 # Installing and packaging checks: the manual page, the desktop entry and
 # metadata validators, the Debian package's tools.
 PACKAGING_PACKAGES=(help2man desktop-file-utils appstream lintian dpkg-dev man-db file)

@@ -184,14 +184,14 @@ TEST_F(Form1Test, FailingFirstCommandLeavesThePanelsFace) {
   const QColor face = shown();
   ASSERT_NE(face, QColor(Qt::white));
   const std::string missing = testing::TempDir() + "no-such-picture.bmp";
-  const std::string png = TESSARIN_SAMPLES_DIR "/png/grey8.png";
+  const std::string not_a_picture = TESSARIN_SAMPLES_DIR "/qr-tessarin.utf8.txt";
   struct Case {
     const char* count;
     std::string file;  // dropped, as if chosen; none: "Gen Text Code" is clicked
   };
   for (const Case& row :
        {Case{"abc", ""}, Case{"0", ""}, Case{"-6", ""}, Case{"100000", ""}, Case{"-3", ""},
-        Case{"abc", kQrSample}, Case{"26", missing}, Case{"26", png}}) {
+        Case{"abc", kQrSample}, Case{"26", missing}, Case{"26", not_a_picture}}) {
     form_->Edit1->setText(row.count);
     ModalDriver<QMessageBox> box(
         [](QMessageBox* message) { message->button(QMessageBox::Ok)->click(); });

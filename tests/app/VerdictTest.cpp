@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QTest>
 #include <QUrl>
@@ -12,6 +13,7 @@
 #include <string>
 
 #include "DropFile.h"
+#include "ModalDriver.h"
 #include "app/Unit1.h"
 #include "platform/graphics/BmpWriter.h"
 #include "platform/rtl/FileAccess.h"
@@ -53,6 +55,30 @@ class VerdictTest : public testing::Test {
 
   std::unique_ptr<TForm1> form_;
 };
+
+// "Use N" loads the picture that is shown, whatever failed to load since.
+TEST_F(VerdictTest, UseCountReloadsThePictureShown) {
+  Open(kScanSamples + "quiet-zone.bmp", "26");
+  ASSERT_TRUE(Said(form_->OpenVerdictLabel).contains("31 lines up"));
+  const QSize shown = form_->Image1->size();
+  const std::string other = TESSARIN_SAMPLES_DIR "/bmp/im-1.bmp";
+  const std::string broken = TESSARIN_SAMPLES_DIR "/qr-tessarin.utf8.txt";
+  for (const auto& [count, file] : {std::pair{"abc", other}, std::pair{"26", broken}}) {
+    ModalDriver<QMessageBox> box(
+        [](QMessageBox* modal) { modal->button(QMessageBox::Ok)->click(); });
+    Open(file, count);
+    EXPECT_EQ(box.Answered(), 1) << file;
+  }
+  ModalDriver<QMessageBox> no_box([](QMessageBox* modal) {
+    ADD_FAILURE() << modal->text().toStdString();
+    modal->button(QMessageBox::Ok)->click();
+  });
+  emit form_->OpenActionLabel->linkActivated("use-count");
+  EXPECT_EQ(form_->Edit1->text(), "31");
+  EXPECT_EQ(form_->Image1->size(), shown);
+  EXPECT_EQ(SaidInFull(form_->OpenVerdictLabel),
+            "QR code, 25 x 25 modules: the count 31 lines up with them.");
+}
 
 TEST_F(VerdictTest, BorderedPictureOffersTheCountThatLinesUp) {
   // 25 modules and 3 quiet ones each side, 5 px each: 31 cells line up.

@@ -21,7 +21,8 @@ struct SavedInput {
 std::vector<SavedInput> SavedInputs() {
   std::vector<SavedInput> inputs;
   const std::filesystem::path root = std::filesystem::path(TESSARIN_SAMPLES_DIR) / "regressions";
-  for (const char* target : {"bmp_reader", "cell_count", "conversion", "png_reader"}) {
+  for (const char* target :
+       {"bmp_reader", "cell_count", "conversion", "png_reader", "jpeg_reader", "webp_reader"}) {
     if (!std::filesystem::is_directory(root / target)) continue;
     for (const auto& entry : std::filesystem::directory_iterator(root / target)) {
       if (entry.is_regular_file()) inputs.push_back({target, entry.path()});

@@ -1,9 +1,11 @@
-// Our BMP reader against Qt's on files written by other programs: wherever Qt
-// reads a file too, both must give the same pixels.
+// Our picture readers against Qt's on files written by other programs:
+// wherever Qt reads a file too, both must give the same pixels.
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QImageReader>
 #include <array>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -56,6 +58,47 @@ TEST(BmpReaderAgainstQt, SamePixelsWhereverQtReadsTheFile) {
         graphics::TColor got = ours.Pixel(x, y);
         ASSERT_EQ((std::array<int, 3>{got.red, got.green, got.blue}), rgb)
             << "pixel " << x << "," << y;
+      }
+    }
+    ++compared;
+  }
+  EXPECT_GT(compared, 0) << "no sample file was compared";
+}
+
+// JPEG and WebP: Qt turns a picture as its EXIF orientation says when asked
+// to. It rounds CMYK inks down where Pillow, ImageMagick and we round to
+// nearest (one step at most); the transparent samples are left to those two
+// (make_samples.py), as Qt blends premultiplied colours.
+TEST(PictureReadersAgainstQt, SamePixelsWhereverQtReadsTheFile) {
+  int compared = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(TESSARIN_SAMPLES_DIR "/picture")) {
+    const std::string path = entry.path().string();
+    const std::string extension = entry.path().extension().string();
+    const std::string name = entry.path().filename().string();
+    // Qt fills the rows a truncated file lacks with grey; we refuse the file.
+    if ((extension != ".jpg" && extension != ".webp") || name.starts_with("truncated")) continue;
+    SCOPED_TRACE(name);
+    QImageReader reader(QString::fromStdString(path));
+    reader.setAutoTransform(true);
+    const QImage qt = reader.read();
+    if (qt.isNull()) {
+      std::printf("  Qt does not read %s\n", name.c_str());
+      continue;
+    }
+    if (qt.hasAlphaChannel()) continue;
+    const QImage rgb = qt.convertToFormat(QImage::Format_RGB32);
+    const int tolerance = name == "cmyk.jpg" ? 1 : 0;
+    graphics::TBitmap ours;
+    ASSERT_NO_THROW(ours = graphics::ReadPictureFile(path));
+    ASSERT_EQ(ours.Width(), rgb.width());
+    ASSERT_EQ(ours.Height(), rgb.height());
+    for (int y = 0; y < rgb.height(); ++y) {
+      for (int x = 0; x < rgb.width(); ++x) {
+        const QRgb expected = rgb.pixel(x, y);
+        const graphics::TColor got = ours.Pixel(x, y);
+        ASSERT_LE(std::abs(got.red - qRed(expected)), tolerance) << "pixel " << x << "," << y;
+        ASSERT_LE(std::abs(got.green - qGreen(expected)), tolerance) << "pixel " << x << "," << y;
+        ASSERT_LE(std::abs(got.blue - qBlue(expected)), tolerance) << "pixel " << x << "," << y;
       }
     }
     ++compared;
