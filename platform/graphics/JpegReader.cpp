@@ -33,6 +33,7 @@ bool HasJpegSignature(std::span<const std::uint8_t> bytes) {
 }
 
 TBitmap DecodeJpeg(std::span<const std::uint8_t> bytes, std::uint64_t budget) {
+  if (!HasJpegSignature(bytes)) throw EInvalidJpeg("not a JPEG file");
   Handle handle(tjInitDecompress());
   if (!handle) throw rtl::EOutOfMemory();
   if (bytes.size() > static_cast<unsigned long>(-1)) throw EInvalidJpeg("file too large");

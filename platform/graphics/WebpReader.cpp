@@ -44,6 +44,8 @@ bool HasWebpSignature(std::span<const std::uint8_t> bytes) {
 }
 
 TBitmap DecodeWebp(std::span<const std::uint8_t> bytes, std::uint64_t budget) {
+  // libwebp also takes a bare VP8 or VP8L stream, which is no WebP file.
+  if (!HasWebpSignature(bytes)) throw EInvalidWebp("not a WebP file");
   WebPDecoderConfig config;
   if (!WebPInitDecoderConfig(&config)) throw EInvalidWebp("libwebp version mismatch");
   Check(WebPGetFeatures(bytes.data(), bytes.size(), &config.input));
