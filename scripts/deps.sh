@@ -23,8 +23,8 @@ ensure_packages() {
 # What every build needs: the compiler, and the detection layer's decoder
 # (zxing-cpp) and the PNG, JPEG and WebP readers (libspng, libjpeg-turbo, libwebp).
 BUILD_PACKAGES=(cmake g++ make pkg-config libzxing-dev libspng-dev libturbojpeg0-dev libwebp-dev)
-# The window and its text font.
-APP_PACKAGES=(qt6-base-dev libgl-dev fonts-wqy-microhei)
+# The window, its icon's SVG reader and its text font.
+APP_PACKAGES=(qt6-base-dev libgl-dev libqt6svg6 fonts-wqy-microhei)
 # The test suite, with libqrencode as an independent encoder.
 TEST_PACKAGES=(libgtest-dev libqrencode-dev qt6-image-formats-plugins)
 # Installing and packaging checks: the manual page, the desktop entry and
