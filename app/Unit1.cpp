@@ -39,11 +39,35 @@ std::string DroppedFile(const QMimeData* data) {
 // A name as the picture input takes it: "-" there is standard input.
 std::string AsFileName(const std::string& name) { return name == "-" ? "./-" : name; }
 
-// Shows `line` in `label`, cut to its width with the whole line as a tooltip.
+// Whether `text`, wrapped at word boundaries (and anywhere in a run too long
+// to be a word), fits `label` whole.
+bool FitsWrapped(const QLabel* label, const QString& text) {
+  const QRect room(0, 0, label->width(), label->height());
+  const QRect needed =
+      label->fontMetrics().boundingRect(room, Qt::TextWordWrap, widgets::WrappableAnywhere(text));
+  return needed.width() <= room.width() && needed.height() <= room.height();
+}
+
+// Shows `line` in `label`, wrapped over the lines the label has room for;
+// only a line longer than all of them is cut short, with the whole line as a
+// tooltip.
 void ShowLine(QLabel* label, const std::string& line) {
   const QString full = QString::fromStdString(line);
-  const QString shown = label->fontMetrics().elidedText(full, Qt::ElideRight, label->width());
-  label->setText(shown);
+  QString shown = full;
+  if (!FitsWrapped(label, full)) {
+    qsizetype fitting = 0;  // the longest start that fits with an ellipsis after it
+    for (qsizetype low = 0, high = full.size(); low <= high;) {
+      const qsizetype middle = (low + high) / 2;
+      if (FitsWrapped(label, full.left(middle) + QChar(0x2026))) {
+        fitting = middle;
+        low = middle + 1;
+      } else {
+        high = middle - 1;
+      }
+    }
+    shown = full.left(fitting) + QChar(0x2026);
+  }
+  label->setText(widgets::WrappableAnywhere(shown));
   label->setToolTip(shown == full ? QString() : full);
 }
 

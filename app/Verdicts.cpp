@@ -17,9 +17,19 @@ std::string Modules(int size) {
 }  // namespace
 
 std::string ShownPayload(const std::vector<std::uint8_t>& payload) {
+  // Long payloads are cut at a character's start, so a line stays readable.
+  constexpr std::size_t kShownCharacters = 60;
+  std::size_t end = 0;
+  std::size_t characters = 0;
+  while (end < payload.size() && characters < kShownCharacters) {
+    ++end;
+    while (end < payload.size() && (payload[end] & 0xC0) == 0x80) ++end;
+    ++characters;
+  }
   std::string shown = "\"";
-  shown += rtl::EscapeControls(std::string(payload.begin(), payload.end()));
-  shown += '"';
+  shown += rtl::EscapeControls(
+      std::string(payload.begin(), payload.begin() + static_cast<std::ptrdiff_t>(end)));
+  shown += end < payload.size() ? "\u2026\"" : "\"";
   return shown;
 }
 
@@ -39,15 +49,23 @@ TPictureVerdict JudgePicture(const graphics::TBitmap& picture, int count) {
     }
     return verdict;
   }
+  // A grid that lines up but whose conversion does not scan: only exactly
+  // black pixels are read as dark, which a light-on-dark or grey code lacks.
+  const std::optional<int> geometric = scan::ShapeAligningCount(picture, code);
+  const std::string lines_up =
+      geometric ? ": a count of " + std::to_string(*geometric) + " lines up with them, but " +
+                      (code.light_on_dark ? "the code is light on dark."
+                                          : "its dark modules are not pure black.")
+                : ": no count lines up with them.";
 
   scan::TDetection detection;
   try {
     detection = scan::RebuildFound(picture, code);
   } catch (const rtl::Exception&) {
-    verdict.line = found + ": too damaged to write exactly.";
+    verdict.line = found + (geometric ? lines_up : ": too damaged to write exactly.");
     return verdict;
   }
-  verdict.line = found + ": no count lines up with them.";
+  verdict.line = found + lines_up;
   scan::TModuleGrid modules = detection.symbol.modules.WithBorder(kExactQuietZone);
   verdict.exact_text = scan::RenderModuleGrid(
       modules, {std::string(grid::DarkGlyph.Utf8()), std::string(grid::LightGlyph.Utf8()), "\n"});

@@ -1,5 +1,7 @@
 #include "scan/TextCheck.h"
 
+#include <algorithm>
+
 #include "platform/graphics/DisplaySurface.h"
 #include "scan/Detect.h"
 #include "scan/Locate.h"
@@ -28,6 +30,41 @@ std::optional<int> ProvenAligningCount(const graphics::TBitmap& picture, const T
       CheckScan(ConvertAtCount(picture, *count), {code.payload, code.size});
   if (verdict.outcome != TScanOutcome::kScansAsCode) return std::nullopt;
   return count;
+}
+
+namespace {
+
+int Grey(graphics::TColor color) {
+  return (color.red * 299 + color.green * 587 + color.blue * 114) / 1000;
+}
+
+// Black for the code's dark modules, white for the rest.
+graphics::TBitmap InBlackAndWhite(const graphics::TBitmap& picture, bool light_on_dark) {
+  int darkest = 255;
+  int lightest = 0;
+  for (std::int32_t y = 0; y < picture.Height(); ++y) {
+    for (std::int32_t x = 0; x < picture.Width(); ++x) {
+      const int grey = Grey(picture.Pixel(x, y));
+      darkest = std::min(darkest, grey);
+      lightest = std::max(lightest, grey);
+    }
+  }
+  const int middle = (darkest + lightest) / 2;
+  graphics::TBitmap split(picture.Width(), picture.Height(), graphics::TBitmap::TUnfilled{});
+  for (std::int32_t y = 0; y < picture.Height(); ++y) {
+    for (std::int32_t x = 0; x < picture.Width(); ++x) {
+      const bool dark = (Grey(picture.Pixel(x, y)) <= middle) != light_on_dark;
+      split.SetPixel(x, y, dark ? graphics::clBlack : graphics::clWhite);
+    }
+  }
+  return split;
+}
+
+}  // namespace
+
+std::optional<int> ShapeAligningCount(const graphics::TBitmap& picture, const TFoundCode& code) {
+  if (!AligningCount(code, picture.Width(), picture.Height())) return std::nullopt;
+  return ProvenAligningCount(InBlackAndWhite(picture, code.light_on_dark), code);
 }
 
 TTextCheck CheckTextPicture(const graphics::TBitmap& picture, const TModuleGrid& text_modules) {

@@ -34,4 +34,10 @@ TTextCheck CheckTextPicture(const graphics::TBitmap& picture, const TModuleGrid&
 // picture scans as the code.
 std::optional<int> ProvenAligningCount(const graphics::TBitmap& picture, const TFoundCode& code);
 
+// The same for the code's shape alone: the count whose text picture would
+// scan as the code if its dark modules were exactly black (the picture
+// split at the midpoint of its darkest and lightest grey, light and dark
+// swapped for a light-on-dark code).
+std::optional<int> ShapeAligningCount(const graphics::TBitmap& picture, const TFoundCode& code);
+
 }  // namespace scan

@@ -41,7 +41,8 @@ class VerdictTest : public testing::Test {
   // Waits until `label` says something, and returns it.
   static QString Said(QLabel* label) {
     if (!QTest::qWaitFor([label] { return !label->text().isEmpty(); }, 10000)) return {};
-    return label->toolTip().isEmpty() ? label->text() : label->toolTip();
+    // (Without the zero-width spaces that let a long run wrap.)
+    return label->toolTip().isEmpty() ? label->text().remove(QChar(0x200B)) : label->toolTip();
   }
 
   // The same, for a line that must fit its place whole.
@@ -125,9 +126,12 @@ QString TrueText(const std::string& pbm, int border) {
 }
 
 TEST_F(VerdictTest, PictureOffTheGridIsWrittenExactly) {
-  Open(kScanSamples + "non-integer.bmp", "26");  // 3.65 px modules
+  // 3.65 px modules of grey anti-aliased edges: 34 cells line up with the
+  // shape, but no pixel of it converts as dark.
+  Open(kScanSamples + "non-integer.bmp", "26");
   EXPECT_EQ(SaidInFull(form_->OpenVerdictLabel),
-            "QR code, 25 x 25 modules: no count lines up with them.");
+            "QR code, 25 x 25 modules: a count of 34 lines up with them, but its dark modules "
+            "are not pure black.");
   EXPECT_TRUE(form_->OpenActionLabel->text().contains(">Write the code exactly<"));
 
   emit form_->OpenActionLabel->linkActivated("write-exactly");
@@ -138,10 +142,32 @@ TEST_F(VerdictTest, PictureOffTheGridIsWrittenExactly) {
             "The text picture scans as the picture's code: \"written exactly\".");
 }
 
+// Codes whose conversion cannot scan, though a count lines up with their
+// modules: the line says that count and why.
+TEST_F(VerdictTest, LightOnDarkAndGreyCodesSayTheCountThatLinesUp) {
+  struct Case {
+    const char* file;
+    const char* line;
+  };
+  for (const Case c :
+       {Case{"light-on-dark.png",
+             "QR code, 21 x 21 modules: a count of 29 lines up with them, but the code is "
+             "light on dark."},
+        Case{"blurred.png",
+             "QR code, 25 x 25 modules: a count of 33 lines up with them, but its dark modules "
+             "are not pure black."}}) {
+    SCOPED_TRACE(c.file);
+    form_->OpenVerdictLabel->clear();
+    Open(kScanSamples + c.file, "26");
+    EXPECT_EQ(SaidInFull(form_->OpenVerdictLabel), c.line);
+    EXPECT_TRUE(form_->OpenActionLabel->text().contains(">Write the code exactly<"));
+  }
+}
+
 // A BMP file of `payload`'s code, 4 px a module inside 2 quiet modules.
-std::string WriteCodePicture(const std::string& payload, const std::string& name) {
+std::string WriteCodePicture(const std::string& payload, const std::string& name, int version = 2) {
   const scan::TModuleGrid modules =
-      scan::testing::EncodeWithQrencode(payload, 2, scan::TEcLevel::kM);
+      scan::testing::EncodeWithQrencode(payload, version, scan::TEcLevel::kM);
   const std::string path = testing::TempDir() + name;
   rtl::WriteFileBytes(path, graphics::EncodeBmp(scan::testing::Paint(modules, 4, 2)));
   return path;
@@ -155,16 +181,20 @@ TEST_F(VerdictTest, PayloadIsShownAsPlainTextWithControlsEscaped) {
   EXPECT_EQ(form_->CheckVerdictLabel->textFormat(), Qt::PlainText);
 }
 
-TEST_F(VerdictTest, LongPayloadIsElidedWithTheWholeTextAsTooltip) {
-  const std::string payload(24, 'w');  // as many as version 2-M holds, and wide
-  Open(WriteCodePicture(payload, "long.bmp"), "29");
+// Lines wrap over the room they have: large codes and long payloads are
+// said whole, a payload past 60 characters cut short at a character.
+TEST_F(VerdictTest, LinesOfLargeCodesAndLongPayloadsFitWhole) {
+  const std::string payload = std::string(100, 'w') + "\u570B" + std::string(100, 'W');
+  Open(WriteCodePicture(payload, "large.bmp", 21), "105");  // 101 modules, 2 quiet each side
+  EXPECT_EQ(SaidInFull(form_->OpenVerdictLabel),
+            "QR code, 101 x 101 modules: the count 105 lines up with them.");
   Generate();
-  const QString said = Said(form_->CheckVerdictLabel);
-  EXPECT_TRUE(said.endsWith(QString::fromStdString("\"" + payload + "\".")));
-  EXPECT_TRUE(form_->CheckVerdictLabel->text().endsWith(QChar(0x2026)));  // the ellipsis
-  EXPECT_LE(
-      form_->CheckVerdictLabel->fontMetrics().horizontalAdvance(form_->CheckVerdictLabel->text()),
-      form_->CheckVerdictLabel->width());
+  EXPECT_EQ(SaidInFull(form_->CheckVerdictLabel),
+            QString::fromStdString("The text picture scans as the picture's code: \"" +
+                                   std::string(60, 'w') + "\u2026\"."));
+  const std::string cut_in_a_character = std::string(59, 'w') + "\u570B" + std::string(40, 'x');
+  EXPECT_EQ(ShownPayload({cut_in_a_character.begin(), cut_in_a_character.end()}),
+            "\"" + std::string(59, 'w') + "\u570B\u2026\"");
 }
 
 TEST_F(VerdictTest, NoCodeSaysNothing) {
