@@ -180,4 +180,21 @@ TEST_F(PictureInputTest, AFileDroppedOnATextFieldOpensInsteadOfTyping) {
   }
 }
 
+// A screen reader tells every control apart by its name, and says what it
+// does; the captions double as the names of the buttons.
+TEST_F(PictureInputTest, EveryControlHasItsOwnAccessibleName) {
+  QStringList names;
+  for (QWidget* control : std::initializer_list<QWidget*>{
+           form_->Panel1, form_->Image1, form_->Button1, form_->Memo1, form_->Edit1, form_->Button2,
+           form_->OpenVerdictLabel, form_->OpenActionLabel, form_->CheckVerdictLabel}) {
+    SCOPED_TRACE(control->objectName().toStdString());
+    EXPECT_FALSE(control->accessibleName().isEmpty());
+    EXPECT_FALSE(control->accessibleDescription().isEmpty());
+    EXPECT_FALSE(names.contains(control->accessibleName()));
+    names << control->accessibleName();
+  }
+  EXPECT_EQ(form_->Button1->accessibleName(), form_->Button1->text());
+  EXPECT_EQ(form_->Button2->accessibleName(), form_->Button2->text());
+}
+
 }  // namespace
