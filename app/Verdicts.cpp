@@ -1,6 +1,6 @@
 #include "app/Verdicts.h"
 
-#include "grid/Glyphs.h"
+#include "grid/TextForm.h"
 #include "platform/rtl/Errors.h"
 #include "platform/rtl/TextEscapes.h"
 #include "scan/Detect.h"
@@ -67,8 +67,8 @@ TPictureVerdict JudgePicture(const graphics::TBitmap& picture, int count) {
   }
   verdict.line = found + lines_up;
   scan::TModuleGrid modules = detection.symbol.modules.WithBorder(kExactQuietZone);
-  verdict.exact_text = scan::RenderModuleGrid(
-      modules, {std::string(grid::DarkGlyph.Utf8()), std::string(grid::LightGlyph.Utf8()), "\n"});
+  verdict.exact_text =
+      scan::RenderModuleGrid(modules, grid::TTextForm::For(grid::TTextEncoding::kUtf8Lf));
   verdict.exact_modules = std::move(modules);
   verdict.exact_line = "Written exactly: " + std::to_string(detection.symbol.corrected) + " of " +
                        std::to_string(code.size * code.size) + " sampled modules corrected.";

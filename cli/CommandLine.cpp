@@ -211,6 +211,14 @@ std::optional<UsageError> CheckCombination(Options& options) {
 
 }  // namespace
 
+grid::TTextForm TextFormOf(const Options& options) {
+  grid::TTextForm form = options.glyphs
+                             ? grid::TTextForm::WithGlyphs(options.encoding, options.glyphs->dark,
+                                                           options.glyphs->light)
+                             : grid::TTextForm::For(options.encoding);
+  return options.invert ? form.Inverted() : form;
+}
+
 std::variant<Options, UsageError> ParseCommandLine(const std::vector<std::string>& arguments) {
   Options options;
   std::vector<std::string> files;

@@ -36,6 +36,10 @@ struct UsageError {
   std::string message;
 };
 
+// The text form the options ask for: the encoding's glyphs or --glyphs,
+// swapped by --invert, and the encoding's line end.
+grid::TTextForm TextFormOf(const Options& options);
+
 // Parses the arguments after the program name: an Options, or why not.
 std::variant<Options, UsageError> ParseCommandLine(const std::vector<std::string>& arguments);
 

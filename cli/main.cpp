@@ -15,12 +15,12 @@
 #if TESSARIN_WITH_SCAN
 #include "cli/Report.h"
 #endif
-#include "grid/Glyphs.h"
 #include "grid/GridArithmetic.h"
 #include "grid/GridOverlay.h"
 #include "grid/TextPicture.h"
 #include "platform/graphics/BmpWriter.h"
 #include "platform/graphics/PictureFile.h"
+#include "platform/graphics/PixelRows.h"
 #include "platform/rtl/Errors.h"
 #include "platform/rtl/FileAccess.h"
 #include "platform/rtl/TextEscapes.h"
@@ -66,24 +66,6 @@ void WriteOrThrow(std::string_view part) {
   if (std::fwrite(part.data(), 1, part.size(), stdout) != part.size()) throw OutputFailed{errno};
 }
 
-#if TESSARIN_WITH_SCAN
-scan::TGlyphPair GlyphsFor(const cli::Options& options) {
-  const bool cp936 = options.encoding == grid::TTextEncoding::kCp936Crlf;
-  scan::TGlyphPair glyphs;
-  if (options.glyphs) {
-    glyphs.dark = options.glyphs->dark;
-    glyphs.light = options.glyphs->light;
-  } else {
-    glyphs.dark = cp936 ? grid::DarkGlyph.cp936 : grid::DarkGlyph.Utf8();
-    glyphs.light = cp936 ? grid::LightGlyph.cp936 : grid::LightGlyph.Utf8();
-  }
-  if (options.invert) std::swap(glyphs.dark, glyphs.light);
-  glyphs.line_end = cp936 ? "\r\n" : "\n";
-  return glyphs;
-}
-
-#endif
-
 // Only exactly black counts as dark, which a photo or a lossy picture
 // hardly ever has: an all-light text picture is most likely not what was
 // meant.
@@ -109,24 +91,15 @@ Outcome Convert(const cli::Options& options) {
 
   Outcome outcome;
 #if TESSARIN_WITH_SCAN
-  const bool custom_glyphs = options.glyphs || options.invert;
   std::optional<scan::TModuleGrid> modules;
-  if (custom_glyphs || options.check) {
-    modules = scan::FromModuleMatrix(grid::SampleModules(surface, count), count);
-  }
-  outcome.text = custom_glyphs
-                     ? scan::RenderModuleGrid(*modules, GlyphsFor(options))
-                     : grid::GenerateTextCode(surface, options.count_text, options.encoding);
-#else
-  const bool custom_glyphs = false;
-  outcome.text = grid::GenerateTextCode(surface, options.count_text, options.encoding);
+  if (options.check) modules = scan::FromModuleMatrix(grid::SampleModules(surface, count), count);
 #endif
-  const std::string_view dark = options.encoding == grid::TTextEncoding::kCp936Crlf
-                                    ? grid::DarkGlyph.cp936
-                                    : grid::DarkGlyph.Utf8();
-  if (!custom_glyphs && count >= 1 && outcome.text.find(dark) == std::string::npos) {
-    outcome.report = kNoDarkModule;
-  }
+  // "Gen Text Code" on the surface: the count parsed above, the rows read.
+  graphics::TBitmapRows rows(surface.Picture());
+  const std::uint64_t dark =
+      grid::WriteTextPicture(rows, count, cli::TextFormOf(options),
+                             [&outcome](std::string_view part) { outcome.text.append(part); });
+  if (count >= 1 && dark == 0) outcome.report = kNoDarkModule;
   // Only once the conversion has succeeded: a failing one leaves any old
   // file of that name as it was.
   if (options.overlay_file) {
@@ -154,7 +127,7 @@ Outcome Detect(const cli::Options& options) {
       detection.symbol.modules.WithBorder(options.quiet_zone.value_or(detection.quiet_zone_shown));
 
   Outcome outcome;
-  outcome.text = scan::RenderModuleGrid(written, GlyphsFor(options));
+  outcome.text = scan::RenderModuleGrid(written, cli::TextFormOf(options));
   const scan::TScanVerdict verdict =
       scan::CheckScan(written, {detection.code.payload, detection.code.size});
   outcome.report = cli::DetectReport(detection, index, verdict);

@@ -16,8 +16,6 @@
 namespace grid {
 namespace {
 
-static_assert(DarkGlyph.cp936.size() == 2 && DarkGlyph.Utf8().size() == 3);
-
 // Row j of the text picture (cells 1 .. count), glyphs of `Width` bytes each;
 // returns the end of what it wrote.
 template <std::size_t Width>
@@ -32,31 +30,36 @@ char* WriteRow(const std::int32_t* cells, std::int32_t count, const char* const 
   return out + line_end.size();
 }
 
-// The glyphs and line end of one encoding, and the writer of its rows.
-struct TextForm {
-  explicit TextForm(TTextEncoding encoding) {
-    const bool cp936 = encoding == TTextEncoding::kCp936Crlf;
-    glyphs[0] = cp936 ? LightGlyph.cp936.data() : LightGlyph.Utf8().data();
-    glyphs[1] = cp936 ? DarkGlyph.cp936.data() : DarkGlyph.Utf8().data();
-    glyph_bytes = cp936 ? DarkGlyph.cp936.size() : DarkGlyph.Utf8().size();
-    line_end = cp936 ? "\r\n" : "\n";
-  }
-  // Bytes of a row of `count` glyphs and of `count` such rows, saturating.
-  std::uint64_t RowBytes(std::int32_t count) const {
-    return rtl::SaturatingProduct({static_cast<std::uint64_t>(count), glyph_bytes}) +
-           line_end.size();
-  }
-  std::uint64_t TextBytes(std::int32_t count) const {
-    return rtl::SaturatingProduct({static_cast<std::uint64_t>(count), RowBytes(count)});
-  }
+// Writes the rows of one text form: glyphs of one width (the specified
+// forms, and most others) a fixed number of bytes at a time.
+class TRowWriter {
+ public:
+  explicit TRowWriter(const TTextForm& form)
+      : form_(form), glyphs_{form.light.data(), form.dark.data()} {}
+
   char* Write(const std::int32_t* cells, std::int32_t count, char* out) const {
-    return glyph_bytes == 2 ? WriteRow<2>(cells, count, glyphs, line_end, out)
-                            : WriteRow<3>(cells, count, glyphs, line_end, out);
+    if (form_.dark.size() == form_.light.size()) {
+      switch (form_.dark.size()) {
+        case 1:
+          return WriteRow<1>(cells, count, glyphs_, form_.line_end, out);
+        case 2:
+          return WriteRow<2>(cells, count, glyphs_, form_.line_end, out);
+        case 3:
+          return WriteRow<3>(cells, count, glyphs_, form_.line_end, out);
+        default:
+          break;
+      }
+    }
+    for (std::int32_t i = 1; i <= count; ++i) {
+      const std::string& glyph = cells[i] == 1 ? form_.dark : form_.light;
+      out = std::copy(glyph.begin(), glyph.end(), out);
+    }
+    return std::copy(form_.line_end.begin(), form_.line_end.end(), out);
   }
 
-  const char* glyphs[2];
-  std::size_t glyph_bytes;
-  std::string_view line_end;
+ private:
+  const TTextForm& form_;
+  const char* glyphs_[2];
 };
 
 }  // namespace
@@ -92,19 +95,26 @@ std::string RenderTextPicture(const TModuleMatrix& matrix, std::int32_t count,
   if (matrix.Size() < count + std::int64_t{5}) {
     throw std::invalid_argument("module table smaller than the count");
   }
-  const TextForm form(encoding);
+  const TTextForm form = TTextForm::For(encoding);
   rtl::RequireWithinBudget(form.TextBytes(count), budget);
   std::string text;
   text.resize(static_cast<std::size_t>(form.TextBytes(count)));
   char* out = text.data();
-  for (std::int32_t j = 1; j <= count; ++j) out = form.Write(matrix.Row(j), count, out);
+  const TRowWriter writer(form);
+  for (std::int32_t j = 1; j <= count; ++j) out = writer.Write(matrix.Row(j), count, out);
+  text.resize(static_cast<std::size_t>(out - text.data()));
   return text;
 }
 
 std::uint64_t WriteTextPicture(graphics::TPixelRows& picture, std::int32_t count,
                                TTextEncoding encoding, const TTextSink& write,
                                std::uint64_t budget) {
-  const TextForm form(encoding);
+  return WriteTextPicture(picture, count, TTextForm::For(encoding), write, budget);
+}
+
+std::uint64_t WriteTextPicture(graphics::TPixelRows& picture, std::int32_t count,
+                               const TTextForm& form, const TTextSink& write,
+                               std::uint64_t budget) {
   {
     // The checks SampleModules and RenderTextPicture make, in their order,
     // with the table's share of the budget held as theirs is, though no
@@ -118,33 +128,41 @@ std::uint64_t WriteTextPicture(graphics::TPixelRows& picture, std::int32_t count
     rtl::RequireWithinBudget(form.TextBytes(count), budget);
   }
   TSamplePoints points(picture.Width(), picture.Height(), count, count);
-  const auto row_bytes = static_cast<std::size_t>(form.RowBytes(count));
+  const TRowWriter writer(form);
+  const auto widest_row = static_cast<std::size_t>(form.RowBytes(count));
   // Rows are handed on in batches of at least this many bytes.
   constexpr std::size_t kBatchBytes = std::size_t{1} << 16;
-  std::string batch(std::max(row_bytes, kBatchBytes), '\0');
+  std::string batch(std::max(widest_row, kBatchBytes), '\0');
   std::vector<std::int32_t> cells(static_cast<std::size_t>(count) + 1);
   std::size_t used = 0;
-  std::size_t previous = 0;  // where the last row written starts in the batch
+  std::size_t previous = 0;        // where the last row written starts in the batch
+  std::size_t previous_bytes = 0;  // and its length
   std::uint64_t dark = 0;
   std::uint64_t dark_in_row = 0;
   for (std::int32_t j = 1; j <= count; ++j) {
     // A count above the picture's height samples rows again: such a row is
     // the one before it, copied rather than sampled and written glyph by glyph.
     const bool repeats = j > 1 && points.SameRow(j, j - 1);
-    if (batch.size() - used < row_bytes) {
+    if (batch.size() - used < widest_row) {
+      // The batch's bytes stay where they are, so a repeated row can still
+      // be copied from the row before.
       write(std::string_view(batch.data(), used));
       used = 0;
     }
+    std::size_t row_bytes;
     if (repeats) {
-      std::memmove(batch.data() + used, batch.data() + previous, row_bytes);
+      std::memmove(batch.data() + used, batch.data() + previous, previous_bytes);
+      row_bytes = previous_bytes;
     } else {
       points.SampleRow(picture, j, cells.data());
-      form.Write(cells.data(), count, batch.data() + used);
+      row_bytes = static_cast<std::size_t>(writer.Write(cells.data(), count, batch.data() + used) -
+                                           (batch.data() + used));
       dark_in_row =
           static_cast<std::uint64_t>(std::count(cells.begin() + 1, cells.begin() + 1 + count, 1));
     }
     dark += dark_in_row;
     previous = used;
+    previous_bytes = row_bytes;
     used += row_bytes;
   }
   if (used > 0) write(std::string_view(batch.data(), used));
@@ -153,13 +171,18 @@ std::uint64_t WriteTextPicture(graphics::TPixelRows& picture, std::int32_t count
 
 std::string GenerateTextCode(const graphics::TDisplaySurface& surface, std::string_view count_text,
                              TTextEncoding encoding, std::uint64_t budget) {
+  return GenerateTextCode(surface, count_text, TTextForm::For(encoding), budget);
+}
+
+std::string GenerateTextCode(const graphics::TDisplaySurface& surface, std::string_view count_text,
+                             const TTextForm& form, std::uint64_t budget) {
   std::int32_t count = ParseCellCount(count_text);
   graphics::TBitmapRows rows(surface.Picture());
   std::string text;
   WriteTextPicture(
-      rows, count, encoding,
-      [&text, &form = encoding, count](std::string_view part) {
-        if (text.empty()) text.reserve(static_cast<std::size_t>(TextForm(form).TextBytes(count)));
+      rows, count, form,
+      [&text, &form, count](std::string_view part) {
+        if (text.empty()) text.reserve(static_cast<std::size_t>(form.TextBytes(count)));
         text.append(part);
       },
       budget);

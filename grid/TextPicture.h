@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "grid/TextForm.h"
 #include "platform/graphics/DisplaySurface.h"
 #include "platform/graphics/PixelRows.h"
 #include "platform/rtl/MemoryBudget.h"
@@ -54,11 +55,6 @@ class TModuleMatrix {
 TModuleMatrix SampleModules(const graphics::TDisplaySurface& surface, std::int32_t count,
                             std::uint64_t budget = rtl::MemoryBudget());
 
-enum class TTextEncoding {
-  kUtf8Lf,     // UTF-8, every row ending in LF: for text views and terminals
-  kCp936Crlf,  // the code page 936 bytes, every row ending in CR LF
-};
-
 // Rows 1 .. N of columns 1 .. N, top row first, DarkGlyph for 1 and
 // LightGlyph for 0; every row ends in a line break, the last one included.
 // Empty for N <= 0. Throws EOutOfMemory when the text would not fit `budget`.
@@ -76,10 +72,18 @@ std::uint64_t WriteTextPicture(graphics::TPixelRows& picture, std::int32_t count
                                TTextEncoding encoding, const TTextSink& write,
                                std::uint64_t budget = rtl::MemoryBudget());
 
+// The same in any text form: its glyphs for dark and light modules, its line
+// end. The text's size is checked against the budget at the wider glyph.
+std::uint64_t WriteTextPicture(graphics::TPixelRows& picture, std::int32_t count,
+                               const TTextForm& form, const TTextSink& write,
+                               std::uint64_t budget = rtl::MemoryBudget());
+
 // The "Gen Text Code" command without its text view: the count from
 // `count_text`, the modules sampled from `surface`, the rows rendered. Nothing
 // is rendered unless parsing and sampling succeed.
 std::string GenerateTextCode(const graphics::TDisplaySurface& surface, std::string_view count_text,
                              TTextEncoding encoding, std::uint64_t budget = rtl::MemoryBudget());
+std::string GenerateTextCode(const graphics::TDisplaySurface& surface, std::string_view count_text,
+                             const TTextForm& form, std::uint64_t budget = rtl::MemoryBudget());
 
 }  // namespace grid

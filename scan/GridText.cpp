@@ -4,12 +4,10 @@
 
 namespace scan {
 
-std::string RenderModuleGrid(const TModuleGrid& modules, const TGlyphPair& glyphs,
+std::string RenderModuleGrid(const TModuleGrid& modules, const grid::TTextForm& glyphs,
                              std::uint64_t budget) {
   const auto size = static_cast<std::uint64_t>(modules.Size());
-  const std::uint64_t widest = std::max(glyphs.dark.size(), glyphs.light.size());
-  const std::uint64_t bytes = rtl::SaturatingProduct(
-      {size, rtl::SaturatingProduct({size, widest}) + glyphs.line_end.size()});
+  const std::uint64_t bytes = glyphs.TextBytes(static_cast<std::int32_t>(size));
   rtl::RequireWithinBudget(bytes, budget);
 
   std::string text;

@@ -232,6 +232,17 @@ for picture in "$samples"/bmp/*.bmp "$samples"/png/*.png "$samples"/scan/*.bmp \
 done
 check "sampled, whole and standard input agree on every sample" test "$differ" -eq 0
 differ=0
+for picture in "$samples"/bmp/im-1.bmp "$samples"/bmp/im-rle8.bmp "$samples"/png/rgb8.png; do
+  for count in 3 25 77; do
+    for form in "--invert" "--glyphs #,." "--glyphs █,一 --invert" "--glyphs 國,a --encoding cp936"; do
+      # shellcheck disable=SC2086
+      same_three_ways "$(basename "$picture") $form" "$picture" -n "$count" $form ||
+        differ=$((differ + 1))
+    done
+  done
+done
+check "every text form streams as the whole conversion writes it" test "$differ" -eq 0
+differ=0
 for picture in im-1.bmp im-24.bmp im-565.bmp hand-8-short-palette.bmp hand-topdown-24.bmp; do
   size=$(wc -c <"$samples/bmp/$picture")
   for cut in 0 1 2 14 30 54 62 $((size / 2)) $((size - 3)) $((size - 1)); do

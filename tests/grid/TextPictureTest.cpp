@@ -316,6 +316,54 @@ TEST(WriteTextPicture, WritesWhatTheWholeTableGivesForAnyCount) {
   }
 }
 
+// Any two glyphs, of one width or of two, inverted or not: the rows written
+// are the table's, glyph by glyph, and the count of dark modules is the
+// table's too. Counts past the picture's height repeat rows across batches.
+TEST(WriteTextPicture, WritesEveryTextFormAsTheTableGivesIt) {
+  std::mt19937 random(16);
+  TBitmap picture(37, 23, graphics::clWhite);
+  for (std::int32_t y = 0; y < 23; ++y) {
+    for (std::int32_t x = 0; x < 37; ++x) {
+      if (random() % 2 == 0) picture.SetPixel(x, y, graphics::clBlack);
+    }
+  }
+  TDisplaySurface surface;
+  surface.TakePicture(picture);
+  const grid::TTextForm forms[] = {
+      grid::TTextForm::For(TTextEncoding::kUtf8Lf).Inverted(),
+      grid::TTextForm::WithGlyphs(TTextEncoding::kUtf8Lf, "#", " "),
+      grid::TTextForm::WithGlyphs(TTextEncoding::kUtf8Lf, "\xE2\x96\x88", " "),  // U+2588, 3 + 1
+      grid::TTextForm::WithGlyphs(TTextEncoding::kCp936Crlf, "a", "\xD2\xBB"),
+      grid::TTextForm::WithGlyphs(TTextEncoding::kUtf8Lf, "\xF0\x9F\x80\x84", "\xE4\xB8\x80"),
+  };
+  for (const grid::TTextForm& form : forms) {
+    for (std::int32_t count : {1, 2, 22, 23, 24, 37, 400, 1500}) {
+      SCOPED_TRACE("'" + form.dark + "'/'" + form.light + "' N=" + std::to_string(count));
+      const grid::TModuleMatrix table = grid::SampleModules(surface, count);
+      std::string expected;
+      std::uint64_t expected_dark = 0;
+      for (std::int32_t j = 1; j <= count; ++j) {
+        for (std::int32_t i = 1; i <= count; ++i) {
+          expected += table.At(i, j) == 1 ? form.dark : form.light;
+          expected_dark += table.At(i, j) == 1;
+        }
+        expected += form.line_end;
+      }
+      graphics::TBitmapRows rows(surface.Picture());
+      std::string written;
+      bool rows_whole = true;
+      const std::uint64_t dark =
+          grid::WriteTextPicture(rows, count, form, [&](std::string_view part) {
+            rows_whole = rows_whole && !part.empty() && part.back() == '\n';
+            written.append(part);
+          });
+      EXPECT_TRUE(written == expected);
+      EXPECT_EQ(dark, expected_dark);
+      EXPECT_TRUE(rows_whole);
+    }
+  }
+}
+
 TEST(WriteTextPicture, RefusesByTheBudgetOfTheTableAndTheTextBeforeWriting) {
   TDisplaySurface surface;
   const std::uint64_t held = rtl::ReservedBytes();
