@@ -48,7 +48,10 @@ TBitmap DecodePicture(std::span<const std::uint8_t> bytes, std::uint64_t budget)
 
 TPictureInput::TPictureInput(const std::string& path, std::uint64_t budget) : budget_(budget) {
   if (path == "-") {
-    standard_input_ = rtl::ReadStandardInput(budget);
+    // Redirected from a file, it is read as that file is; a pipe is read
+    // through once, whole.
+    file_ = rtl::TReadOnlyFile::StandardInput(budget, &CheckPictureSignature);
+    if (!file_) standard_input_ = rtl::ReadStandardInput(budget);
   } else {
     file_ = std::make_unique<rtl::TReadOnlyFile>(path, budget, &CheckPictureSignature);
   }

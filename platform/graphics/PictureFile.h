@@ -38,7 +38,8 @@ TBitmap DecodePicture(std::span<const std::uint8_t> bytes,
 class TPictureInput {
  public:
   // Opens the file (see TReadOnlyFile), refusing by its first bytes what can
-  // be no picture, or reads all of standard input. Throws EFOpenError,
+  // be no picture. Standard input redirected from a file is opened as that
+  // file from where it stands; any other is read whole. Throws EFOpenError,
   // EInvalidGraphic, EOutOfMemory.
   TPictureInput(const std::string& path, std::uint64_t budget);
   ~TPictureInput();

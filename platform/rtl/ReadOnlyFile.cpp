@@ -1,5 +1,6 @@
 #include "platform/rtl/ReadOnlyFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <system_error>
@@ -30,11 +31,36 @@ void TFileBytes::Truncate(std::size_t size) {
   if (size < size_) size_ = size;
 }
 
+void TReadOnlyFile::CheckFirstBytesAndSize(std::uint64_t budget,
+                                           FirstBytesCheck first_bytes_check) {
+  const std::span<const std::uint8_t> head = Bytes(0, 2);
+  if (first_bytes_check != nullptr) first_bytes_check(head.data(), head.size());
+  RequireWithinBudget(size_, budget);
+}
+
 #if !defined(_WIN32)
+
+std::unique_ptr<TReadOnlyFile> TReadOnlyFile::StandardInput(std::uint64_t budget,
+                                                            FirstBytesCheck first_bytes_check) {
+  struct stat info {};
+  if (::fstat(STDIN_FILENO, &info) != 0 || !S_ISREG(info.st_mode)) return nullptr;
+  const off_t offset = ::lseek(STDIN_FILENO, 0, SEEK_CUR);
+  if (offset < 0) return nullptr;
+  std::unique_ptr<TReadOnlyFile> file(new TReadOnlyFile());
+  file->path_ = "-";
+  file->shown_name_ = "-";
+  file->fd_ = ::fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 0);  // closed with the reader
+  if (file->fd_ < 0) throw EFOpenError("-", SystemReason(errno));
+  const auto size = static_cast<std::uint64_t>(info.st_size);
+  file->base_ = std::min(static_cast<std::uint64_t>(offset), size);
+  file->size_ = size - file->base_;
+  file->CheckFirstBytesAndSize(budget, first_bytes_check);
+  return file;
+}
 
 TReadOnlyFile::TReadOnlyFile(const std::string& path, std::uint64_t budget,
                              FirstBytesCheck first_bytes_check)
-    : path_(path) {
+    : path_(path), shown_name_(AbsolutePath(path)) {
   // Look before opening: opening a device can have effects of its own.
   struct stat info {};
   if (::stat(path.c_str(), &info) != 0) throw EFOpenError(AbsolutePath(path), SystemReason(errno));
@@ -48,16 +74,17 @@ TReadOnlyFile::TReadOnlyFile(const std::string& path, std::uint64_t budget,
     if (::fstat(fd_, &info) != 0) throw EFOpenError(AbsolutePath(path), SystemReason(errno));
     if (!S_ISREG(info.st_mode)) throw EFOpenError(AbsolutePath(path), kNotRegularFile);
     size_ = static_cast<std::uint64_t>(info.st_size);
-    const std::span<const std::uint8_t> head = Bytes(0, 2);
-    if (first_bytes_check != nullptr) first_bytes_check(head.data(), head.size());
-    RequireWithinBudget(size_, budget);
+    CheckFirstBytesAndSize(budget, first_bytes_check);
   } catch (...) {
     ::close(fd_);
+    fd_ = -1;
     throw;
   }
 }
 
-TReadOnlyFile::~TReadOnlyFile() { ::close(fd_); }
+TReadOnlyFile::~TReadOnlyFile() {
+  if (fd_ >= 0) ::close(fd_);
+}
 
 std::span<const std::uint8_t> TReadOnlyFile::Bytes(std::uint64_t offset, std::size_t length) {
   if (offset >= size_) return {};
@@ -65,10 +92,10 @@ std::span<const std::uint8_t> TReadOnlyFile::Bytes(std::uint64_t offset, std::si
   if (buffer_.size() < length) buffer_ = TFileBytes(length);
   std::size_t done = 0;
   while (done < length) {
-    ssize_t got =
-        ::pread(fd_, buffer_.data() + done, length - done, static_cast<off_t>(offset + done));
+    ssize_t got = ::pread(fd_, buffer_.data() + done, length - done,
+                          static_cast<off_t>(base_ + offset + done));
     if (got < 0 && errno == EINTR) continue;
-    if (got < 0) throw EFOpenError(AbsolutePath(path_), SystemReason(errno));
+    if (got < 0) throw EFOpenError(shown_name_, SystemReason(errno));
     if (got == 0) break;  // the file has shrunk since it was opened
     done += static_cast<std::size_t>(got);
   }
@@ -77,9 +104,13 @@ std::span<const std::uint8_t> TReadOnlyFile::Bytes(std::uint64_t offset, std::si
 
 #else
 
+std::unique_ptr<TReadOnlyFile> TReadOnlyFile::StandardInput(std::uint64_t, FirstBytesCheck) {
+  return nullptr;
+}
+
 TReadOnlyFile::TReadOnlyFile(const std::string& path, std::uint64_t budget,
                              FirstBytesCheck first_bytes_check)
-    : path_(path) {
+    : path_(path), shown_name_(AbsolutePath(path)) {
   std::error_code error;
   auto status = std::filesystem::status(path, error);
   if (error) throw EFOpenError(AbsolutePath(path), error.message());
@@ -96,26 +127,26 @@ TReadOnlyFile::TReadOnlyFile(const std::string& path, std::uint64_t budget,
     const std::uintmax_t file_size = std::filesystem::file_size(path, error);
     if (error) throw EFOpenError(AbsolutePath(path), error.message());
     size_ = static_cast<std::uint64_t>(file_size);
-    const std::span<const std::uint8_t> head = Bytes(0, 2);
-    if (first_bytes_check != nullptr) first_bytes_check(head.data(), head.size());
-    RequireWithinBudget(size_, budget);
+    CheckFirstBytesAndSize(budget, first_bytes_check);
   } catch (...) {
     std::fclose(file_);
     throw;
   }
 }
 
-TReadOnlyFile::~TReadOnlyFile() { std::fclose(file_); }
+TReadOnlyFile::~TReadOnlyFile() {
+  if (file_ != nullptr) std::fclose(file_);
+}
 
 std::span<const std::uint8_t> TReadOnlyFile::Bytes(std::uint64_t offset, std::size_t length) {
   if (offset >= size_) return {};
   if (length > size_ - offset) length = static_cast<std::size_t>(size_ - offset);
   if (buffer_.size() < length) buffer_ = TFileBytes(length);
   if (_fseeki64(file_, static_cast<long long>(offset), SEEK_SET) != 0) {
-    throw EFOpenError(AbsolutePath(path_), SystemReason(errno));
+    throw EFOpenError(shown_name_, SystemReason(errno));
   }
   const std::size_t done = std::fread(buffer_.data(), 1, length, file_);
-  if (std::ferror(file_)) throw EFOpenError(AbsolutePath(path_), SystemReason(errno));
+  if (std::ferror(file_)) throw EFOpenError(shown_name_, SystemReason(errno));
   return {buffer_.data(), done};
 }
 

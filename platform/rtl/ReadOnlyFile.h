@@ -49,6 +49,14 @@ class TReadOnlyFile {
   TReadOnlyFile(const std::string& path, std::uint64_t budget,
                 FirstBytesCheck first_bytes_check = nullptr);
   ~TReadOnlyFile();
+
+  // Standard input when it is a regular file (redirected from one), from
+  // where it stands to its end, with the same checks; nothing when it is a
+  // pipe, a terminal or a device (and on Windows), which can only be read
+  // through once.
+  static std::unique_ptr<TReadOnlyFile> StandardInput(std::uint64_t budget,
+                                                      FirstBytesCheck first_bytes_check = nullptr);
+
   TReadOnlyFile(const TReadOnlyFile&) = delete;
   TReadOnlyFile& operator=(const TReadOnlyFile&) = delete;
 
@@ -64,7 +72,12 @@ class TReadOnlyFile {
   TFileBytes ReadAll();
 
  private:
+  TReadOnlyFile() = default;
+  void CheckFirstBytesAndSize(std::uint64_t budget, FirstBytesCheck first_bytes_check);
+
   std::string path_;
+  std::string shown_name_;  // in messages: the absolute path, or "-"
+  std::uint64_t base_ = 0;  // where the file's bytes start: standard input's offset
   std::uint64_t size_ = 0;
 #if defined(_WIN32)
   std::FILE* file_ = nullptr;

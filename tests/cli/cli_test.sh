@@ -39,6 +39,16 @@ check "cp936 bytes" cmp -s "$work/out" "$samples/qr-tessarin.cp936.txt"
 "$cli" -n25 - <"$samples/bmp/im-rle8-qr.bmp" >"$work/stdin-out" 2>/dev/null
 check "standard input" cmp -s "$work/stdin-out" "$samples/qr-tessarin.utf8.txt"
 
+# Redirected from a file, standard input is read from where it stands.
+{ printf 'junk!'; cat "$qr"; } >"$work/prefixed"
+{ head -c 5 >/dev/null; "$cli" -n 25 -; } <"$work/prefixed" >"$work/stdin-out" 2>/dev/null
+check "standard input from its offset" cmp -s "$work/stdin-out" "$samples/qr-tessarin.utf8.txt"
+# As a clipboard tool pipes a picture in (xclip -o, wl-paste).
+cat "$samples/scan/tessarin-qr.png" | "$cli" --detect --quiet-zone 0 - >"$work/stdin-out" 2>"$work/err"
+check "a PNG piped in, --detect" grep -q "scans as the picture's code \"TESSARIN\"" "$work/err"
+cat "$samples/picture/qr-grey.jpg" | "$cli" --detect - >/dev/null 2>"$work/err"
+check "a JPEG piped in, --detect" grep -q "scans as the picture's code" "$work/err"
+
 run -n 25 --overlay "$work/overlay.bmp" "$qr"
 check "overlay written" test -s "$work/overlay.bmp"
 check "overlay is a 24-bit BMP" test "$(head -c 2 "$work/overlay.bmp")" = "BM"
