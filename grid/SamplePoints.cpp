@@ -35,6 +35,17 @@ TSamplePoints::TSamplePoints(std::int32_t width, std::int32_t height, std::int32
   colors_.resize(static_cast<std::size_t>(last_inside_ - first_inside_));
 }
 
+void TSamplePoints::AnnounceRows(graphics::TPixelRows& picture) const {
+  if (colors_.empty()) return;
+  std::vector<std::int32_t> rows;
+  for (std::size_t j = 1; j < ys_.size(); ++j) {
+    const std::int32_t y = ys_[j];
+    if (InsideRows(y) && (rows.empty() || rows.back() != y)) rows.push_back(y);
+  }
+  picture.WillRead(rows, xs_[static_cast<std::size_t>(first_inside_)],
+                   xs_[static_cast<std::size_t>(last_inside_ - 1)]);
+}
+
 void TSamplePoints::SampleRow(graphics::TPixelRows& picture, std::int32_t j, std::int32_t* cells) {
   std::fill(cells + 1, cells + last_ + 1, 0);
   const std::int32_t y = ys_[static_cast<std::size_t>(j)];

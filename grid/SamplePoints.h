@@ -26,6 +26,9 @@ class TSamplePoints {
     return a == b || (!InsideRows(a) && !InsideRows(b));
   }
 
+  // Tells `picture` which rows of pixels SampleRow will read, each once.
+  void AnnounceRows(graphics::TPixelRows& picture) const;
+
   // cells[1 .. last] of row j (1 .. last); cells[0] is left alone.
   void SampleRow(graphics::TPixelRows& picture, std::int32_t j, std::int32_t* cells);
 

@@ -128,6 +128,7 @@ std::uint64_t WriteTextPicture(graphics::TPixelRows& picture, std::int32_t count
     rtl::RequireWithinBudget(form.TextBytes(count), budget);
   }
   TSamplePoints points(picture.Width(), picture.Height(), count, count);
+  points.AnnounceRows(picture);
   const TRowWriter writer(form);
   const auto widest_row = static_cast<std::size_t>(form.RowBytes(count));
   // Rows are handed on in batches of at least this many bytes.

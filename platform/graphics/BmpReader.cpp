@@ -491,6 +491,18 @@ const std::uint8_t* TBmpPixelReader::StoredRowBytes(std::uint64_t stored_row, st
   return bytes.data();
 }
 
+void TBmpPixelReader::WillRead(std::span<const std::int32_t> ys, std::int32_t first_x,
+                               std::int32_t last_x) {
+  const THeader& header = *header_;
+  const std::uint64_t begin = std::uint64_t{static_cast<std::uint32_t>(first_x)} * header.bits / 8;
+  const std::uint64_t end =
+      ((std::uint64_t{static_cast<std::uint32_t>(last_x)} + 1) * header.bits + 7) / 8;
+  for (std::int32_t y : ys) {
+    file_.WillRead(header_->pixel_offset + Stride(header) * StoredRow(header, y) + begin,
+                   end - begin);
+  }
+}
+
 void TBmpPixelReader::ReadPixels(std::int32_t y, std::span<const std::int32_t> xs, TColor* out) {
   if (xs.empty()) return;
   const THeader& header = *header_;

@@ -52,6 +52,10 @@ class TBmpPixelReader final : public TPixelRows {
   // Reads the bytes from the first column to the last, no more. Throws
   // EInvalidGraphic when the file has shrunk since it was opened.
   void ReadPixels(std::int32_t y, std::span<const std::int32_t> xs, TColor* out) override;
+  // Announces the rows' bytes to the system, which then reads them ahead
+  // together instead of one request at a time.
+  void WillRead(std::span<const std::int32_t> ys, std::int32_t first_x,
+                std::int32_t last_x) override;
   // The whole picture, as DecodeBmp gives it, read a batch of rows at a time
   // straight into its raster.
   TBitmap DecodeAll();

@@ -18,6 +18,12 @@ class TPixelRows {
   // The colours at columns `xs` of row `y`, in that order, into `out`. The
   // row and every column lie inside the picture; the columns never decrease.
   virtual void ReadPixels(std::int32_t y, std::span<const std::int32_t> xs, TColor* out) = 0;
+  // Rows `ys` will be read, between columns `first_x` and `last_x`: a
+  // reader from a file may ask for them all at once. Only a hint.
+  virtual void WillRead(std::span<const std::int32_t> ys, std::int32_t first_x,
+                        std::int32_t last_x) {
+    (void)ys, (void)first_x, (void)last_x;
+  }
 };
 
 // The rows of a picture already decoded.

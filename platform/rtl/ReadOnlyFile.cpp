@@ -86,6 +86,12 @@ TReadOnlyFile::~TReadOnlyFile() {
   if (fd_ >= 0) ::close(fd_);
 }
 
+void TReadOnlyFile::WillRead(std::uint64_t offset, std::uint64_t length) {
+  if (offset >= size_) return;
+  (void)::posix_fadvise(fd_, static_cast<off_t>(base_ + offset),
+                        static_cast<off_t>(std::min(length, size_ - offset)), POSIX_FADV_WILLNEED);
+}
+
 std::span<const std::uint8_t> TReadOnlyFile::Bytes(std::uint64_t offset, std::size_t length) {
   if (offset >= size_) return {};
   if (length > size_ - offset) length = static_cast<std::size_t>(size_ - offset);
@@ -107,6 +113,8 @@ std::span<const std::uint8_t> TReadOnlyFile::Bytes(std::uint64_t offset, std::si
 std::unique_ptr<TReadOnlyFile> TReadOnlyFile::StandardInput(std::uint64_t, FirstBytesCheck) {
   return nullptr;
 }
+
+void TReadOnlyFile::WillRead(std::uint64_t, std::uint64_t) {}
 
 TReadOnlyFile::TReadOnlyFile(const std::string& path, std::uint64_t budget,
                              FirstBytesCheck first_bytes_check)

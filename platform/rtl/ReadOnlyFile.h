@@ -68,6 +68,10 @@ class TReadOnlyFile {
   // call. Throws EFOpenError when reading fails.
   std::span<const std::uint8_t> Bytes(std::uint64_t offset, std::size_t length);
 
+  // Tells the system that bytes [offset, offset + length) will be read soon,
+  // so it may start reading them. Only a hint: nothing fails.
+  void WillRead(std::uint64_t offset, std::uint64_t length);
+
   // The whole file, read into memory in one request.
   TFileBytes ReadAll();
 

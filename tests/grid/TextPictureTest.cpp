@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <optional>
 #include <random>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <typeinfo>
 #include <vector>
 
@@ -361,6 +363,44 @@ TEST(WriteTextPicture, WritesEveryTextFormAsTheTableGivesIt) {
       EXPECT_EQ(dark, expected_dark);
       EXPECT_TRUE(rows_whole);
     }
+  }
+}
+
+// Rows read, and rows announced before any is read.
+class TRecordingRows final : public graphics::TPixelRows {
+ public:
+  TRecordingRows(std::int32_t width, std::int32_t height) : width_(width), height_(height) {}
+  std::int32_t Width() const override { return width_; }
+  std::int32_t Height() const override { return height_; }
+  void ReadPixels(std::int32_t y, std::span<const std::int32_t> xs, TColor* out) override {
+    if (read.empty() || read.back() != y) read.push_back(y);
+    first_x_read = std::min(first_x_read, xs.front());
+    last_x_read = std::max(last_x_read, xs.back());
+    std::fill_n(out, xs.size(), graphics::clBlack);
+  }
+  void WillRead(std::span<const std::int32_t> ys, std::int32_t first_x,
+                std::int32_t last_x) override {
+    EXPECT_TRUE(read.empty()) << "announced after reading began";
+    announced.assign(ys.begin(), ys.end());
+    announced_x = {first_x, last_x};
+  }
+  std::vector<std::int32_t> read, announced;
+  std::int32_t first_x_read = INT32_MAX, last_x_read = INT32_MIN;
+  std::pair<std::int32_t, std::int32_t> announced_x;
+
+ private:
+  std::int32_t width_, height_;
+};
+
+TEST(WriteTextPicture, AnnouncesTheRowsItWillReadBeforeReadingThem) {
+  for (const auto& [width, height, count] : {std::tuple{290, 290, 29}, std::tuple{4096, 4096, 177},
+                                             std::tuple{37, 23, 400}, std::tuple{7, 40, 3}}) {
+    SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height) +
+                 " N=" + std::to_string(count));
+    TRecordingRows rows(width, height);
+    grid::WriteTextPicture(rows, count, TTextEncoding::kUtf8Lf, [](std::string_view) {});
+    EXPECT_EQ(rows.announced, rows.read);
+    EXPECT_EQ(rows.announced_x, std::pair(rows.first_x_read, rows.last_x_read));
   }
 }
 
