@@ -51,7 +51,7 @@ TPictureInput::TPictureInput(const std::string& path, std::uint64_t budget) : bu
     // Redirected from a file, it is read as that file is; a pipe is read
     // through once, whole.
     file_ = rtl::TReadOnlyFile::StandardInput(budget, &CheckPictureSignature);
-    if (!file_) standard_input_ = rtl::ReadStandardInput(budget);
+    if (!file_) standard_input_ = rtl::ReadStandardInput(budget, &CheckPictureSignature);
   } else {
     file_ = std::make_unique<rtl::TReadOnlyFile>(path, budget, &CheckPictureSignature);
   }
@@ -74,7 +74,7 @@ TPixelRows& TPictureInput::Rows() {
 
 TBitmap TPictureInput::TakePicture() {
   if (picture_) return std::move(*picture_);
-  if (!file_) return DecodePicture(standard_input_, budget_);
+  if (!file_) return DecodePicture(standard_input_.bytes, budget_);
   const TPictureFormat format = PictureFormatOf(file_->Bytes(0, kHeadBytes));
   if (format == TPictureFormat::kBmp) return DecodeBmpFile(*file_, budget_);
   return DecodeAs(format, file_->ReadAll(), budget_);

@@ -10,6 +10,7 @@
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/BmpReader.h"
 #include "platform/graphics/PixelRows.h"
+#include "platform/rtl/FileAccess.h"
 #include "platform/rtl/MemoryBudget.h"
 #include "platform/rtl/ReadOnlyFile.h"
 
@@ -57,7 +58,7 @@ class TPictureInput {
  private:
   std::uint64_t budget_;
   std::unique_ptr<rtl::TReadOnlyFile> file_;
-  std::vector<std::uint8_t> standard_input_;
+  rtl::THeldBytes standard_input_;
   std::unique_ptr<TBmpPixelReader> sampled_;
   std::optional<TBitmap> picture_;
   std::unique_ptr<TBitmapRows> picture_rows_;

@@ -1,5 +1,6 @@
 #include "platform/rtl/FileAccess.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -64,19 +65,31 @@ class FileDescriptor {
 
 }  // namespace
 
-std::vector<std::uint8_t> ReadStandardInput(std::uint64_t budget) {
-  std::vector<std::uint8_t> bytes;
+THeldBytes ReadStandardInput(std::uint64_t budget, FirstBytesCheck first_bytes_check) {
+  THeldBytes held;
+  std::vector<std::uint8_t>& bytes = held.bytes;
   std::uint8_t chunk[1 << 16];
+  bool head_checked = first_bytes_check == nullptr;
   while (true) {
     std::size_t got = std::fread(chunk, 1, sizeof chunk, stdin);
     if (got > 0) {
-      RequireWithinBudget(std::uint64_t{bytes.size()} + got, budget);
+      const std::uint64_t needed = std::uint64_t{bytes.size()} + got;
+      if (needed > bytes.capacity()) {
+        const std::uint64_t capacity =
+            std::max(needed, std::min(std::uint64_t{2} * bytes.capacity(), budget));
+        TMemoryReservation grown(capacity, budget);  // on top of the old buffer's share
+        bytes.reserve(static_cast<std::size_t>(capacity));
+        held.share = std::move(grown);
+      }
       bytes.insert(bytes.end(), chunk, chunk + got);
     }
-    if (got < sizeof chunk) {
-      if (std::ferror(stdin)) throw EFOpenError("-", SystemReason(errno));
-      return bytes;
+    const bool ended = got < sizeof chunk;
+    if (ended && std::ferror(stdin)) throw EFOpenError("-", SystemReason(errno));
+    if (!head_checked && (bytes.size() >= 2 || ended)) {
+      first_bytes_check(bytes.data(), std::min<std::size_t>(bytes.size(), 2));
+      head_checked = true;
     }
+    if (ended) return held;
   }
 }
 

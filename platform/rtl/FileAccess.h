@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/rtl/MemoryBudget.h"
 #include "platform/rtl/ReadOnlyFile.h"
 
 namespace rtl {
@@ -18,9 +19,19 @@ namespace rtl {
 TFileBytes ReadRegularFile(const std::string& path, std::uint64_t budget,
                            FirstBytesCheck first_bytes_check = nullptr);
 
-// Everything on standard input. Throws EOutOfMemory once more than `budget`
-// bytes have arrived, EFOpenError when reading fails.
-std::vector<std::uint8_t> ReadStandardInput(std::uint64_t budget);
+// Bytes held in the memory budget for as long as they live.
+struct THeldBytes {
+  std::vector<std::uint8_t> bytes;
+  TMemoryReservation share;
+};
+
+// Everything on standard input, held in the budget as it grows (while the
+// buffer grows, the old and the new one count together). `first_bytes_check`,
+// when given, sees the first two bytes (fewer for less input) as soon as they
+// arrive, so input of the wrong kind is refused before the rest is read.
+// Throws EOutOfMemory once the bytes would not fit `budget`, EFOpenError when
+// reading fails.
+THeldBytes ReadStandardInput(std::uint64_t budget, FirstBytesCheck first_bytes_check = nullptr);
 
 // Writes `bytes` to `path`, replacing it only once they are all written (a
 // temporary file beside it, renamed over it): on any failure the old file

@@ -65,6 +65,23 @@ std::optional<std::uint64_t> LimitIn(const std::string& path) {
   return value;
 }
 
+// v1's memory.stat names the limit in force through the group's parents as
+// "hierarchical_memory_limit N".
+std::optional<std::uint64_t> HierarchicalLimitIn(const std::string& path) {
+  std::optional<std::string> text = FileText(path);
+  if (!text) return std::nullopt;
+  std::istringstream lines(*text);
+  std::string key;
+  std::uint64_t value = 0;
+  while (lines >> key >> value) {
+    if (key == "hierarchical_memory_limit") {
+      if (value >= (std::uint64_t{1} << 62)) return std::nullopt;
+      return value;
+    }
+  }
+  return std::nullopt;
+}
+
 std::optional<std::uint64_t> Smaller(std::optional<std::uint64_t> a,
                                      std::optional<std::uint64_t> b) {
   if (!a) return b;
@@ -106,7 +123,10 @@ std::optional<std::uint64_t> CgroupMemoryLimit(const std::string& proc_self_cgro
         path = slash == 0 ? "/" : path.substr(0, slash);
       }
     } else if (("," + controllers + ",").find(",memory,") != std::string::npos) {
-      limit = Smaller(limit, LimitIn(cgroup_root + "/memory" + path + "/memory.limit_in_bytes"));
+      const std::string group = cgroup_root + "/memory" + path;
+      limit = Smaller(limit, LimitIn(group + "/memory.limit_in_bytes"));
+      // A limit set on a parent group holds too, and only memory.stat says it.
+      limit = Smaller(limit, HierarchicalLimitIn(group + "/memory.stat"));
     }
   }
   return limit;

@@ -24,7 +24,9 @@ std::uint64_t BudgetFrom(std::uint64_t physical_memory, std::optional<std::uint6
 // The memory limit of the control group named in `proc_self_cgroup` (the text
 // of /proc/self/cgroup) under `cgroup_root` (normally /sys/fs/cgroup): the
 // smallest memory.max of the group and its parents (cgroup v2), or the
-// group's memory.limit_in_bytes (v1). Nothing when no limit is set.
+// smaller of the group's memory.limit_in_bytes and the hierarchical limit
+// its memory.stat gives (v1, where a parent's limit shows only there).
+// Nothing when no limit is set.
 std::optional<std::uint64_t> CgroupMemoryLimit(const std::string& proc_self_cgroup,
                                                const std::string& cgroup_root);
 

@@ -27,12 +27,18 @@ std::string SystemReason(int error) { return std::generic_category().message(err
 TFileBytes::TFileBytes(std::size_t size)
     : bytes_(std::make_unique_for_overwrite<std::uint8_t[]>(size)), size_(size) {}
 
+TFileBytes::TFileBytes(std::size_t size, std::uint64_t budget)
+    : share_(size, budget),
+      bytes_(std::make_unique_for_overwrite<std::uint8_t[]>(size)),
+      size_(size) {}
+
 void TFileBytes::Truncate(std::size_t size) {
   if (size < size_) size_ = size;
 }
 
 void TReadOnlyFile::CheckFirstBytesAndSize(std::uint64_t budget,
                                            FirstBytesCheck first_bytes_check) {
+  budget_ = budget;
   const std::span<const std::uint8_t> head = Bytes(0, 2);
   if (first_bytes_check != nullptr) first_bytes_check(head.data(), head.size());
   RequireWithinBudget(size_, budget);
@@ -162,7 +168,7 @@ std::span<const std::uint8_t> TReadOnlyFile::Bytes(std::uint64_t offset, std::si
 
 TFileBytes TReadOnlyFile::ReadAll() {
   // Read in one request into the result itself, not through the buffer.
-  TFileBytes bytes(static_cast<std::size_t>(size_));
+  TFileBytes bytes(static_cast<std::size_t>(size_), budget_);
   std::swap(bytes, buffer_);
   const std::size_t got = Bytes(0, static_cast<std::size_t>(size_)).size();
   std::swap(bytes, buffer_);

@@ -6,6 +6,8 @@
 #include <span>
 #include <string>
 
+#include "platform/rtl/MemoryBudget.h"
+
 namespace rtl {
 
 // Bytes of a file held in memory, left unfilled until the read writes them:
@@ -14,6 +16,9 @@ class TFileBytes {
  public:
   TFileBytes() = default;
   explicit TFileBytes(std::size_t size);
+  // The same, its size held in the memory budget for as long as it lives
+  // (EOutOfMemory when it would not fit).
+  TFileBytes(std::size_t size, std::uint64_t budget);
 
   std::uint8_t* data() { return bytes_.get(); }
   const std::uint8_t* data() const { return bytes_.get(); }
@@ -25,6 +30,7 @@ class TFileBytes {
   operator std::span<const std::uint8_t>() const { return Span(); }
 
  private:
+  TMemoryReservation share_;
   std::unique_ptr<std::uint8_t[]> bytes_;
   std::size_t size_ = 0;
 };
@@ -72,7 +78,8 @@ class TReadOnlyFile {
   // so it may start reading them. Only a hint: nothing fails.
   void WillRead(std::uint64_t offset, std::uint64_t length);
 
-  // The whole file, read into memory in one request.
+  // The whole file, read into memory in one request and held in the budget
+  // the file was opened with.
   TFileBytes ReadAll();
 
  private:
@@ -83,6 +90,7 @@ class TReadOnlyFile {
   std::string shown_name_;  // in messages: the absolute path, or "-"
   std::uint64_t base_ = 0;  // where the file's bytes start: standard input's offset
   std::uint64_t size_ = 0;
+  std::uint64_t budget_ = 0;
 #if defined(_WIN32)
   std::FILE* file_ = nullptr;
 #else

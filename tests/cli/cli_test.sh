@@ -43,6 +43,10 @@ check "standard input" cmp -s "$work/stdin-out" "$samples/qr-tessarin.utf8.txt"
 { printf 'junk!'; cat "$qr"; } >"$work/prefixed"
 { head -c 5 >/dev/null; "$cli" -n 25 -; } <"$work/prefixed" >"$work/stdin-out" 2>/dev/null
 check "standard input from its offset" cmp -s "$work/stdin-out" "$samples/qr-tessarin.utf8.txt"
+# What is no picture is refused by its first bytes, before the rest is read.
+head -c 50000000 /dev/zero | "$cli" -n 25 - >"$work/out" 2>"$work/err"
+check "zeros piped in: exit 1" test $? -eq 1
+check "zeros piped in: not a bitmap" test "$(cat "$work/err")" = "Bitmap image is not valid."
 # As a clipboard tool pipes a picture in (xclip -o, wl-paste).
 cat "$samples/scan/tessarin-qr.png" | "$cli" --detect --quiet-zone 0 - >"$work/stdin-out" 2>"$work/err"
 check "a PNG piped in, --detect" grep -q "scans as the picture's code \"TESSARIN\"" "$work/err"

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -7,6 +8,7 @@
 
 #include "platform/rtl/Errors.h"
 #include "platform/rtl/MemoryBudget.h"
+#include "platform/rtl/ReadOnlyFile.h"
 
 namespace {
 
@@ -66,6 +68,16 @@ TEST_F(CgroupLimit, Version1ReadsTheMemoryController) {
   EXPECT_EQ(rtl::CgroupMemoryLimit("4:memory:/docker/abc\n", Root()), std::nullopt);
 }
 
+// A limit on a parent group shows in the group only through memory.stat.
+TEST_F(CgroupLimit, Version1ReadsTheLimitOfTheParentGroups) {
+  Write("memory/user/app/memory.limit_in_bytes", "9223372036854771712\n");
+  Write("memory/user/app/memory.stat",
+        "cache 0\nrss 4096\nhierarchical_memory_limit 314572800\nhierarchical_memsw_limit 9\n");
+  EXPECT_EQ(rtl::CgroupMemoryLimit("4:memory:/user/app\n", Root()), 314572800u);
+  Write("memory/user/app/memory.stat", "hierarchical_memory_limit 9223372036854771712\n");
+  EXPECT_EQ(rtl::CgroupMemoryLimit("4:memory:/user/app\n", Root()), std::nullopt);
+}
+
 TEST_F(CgroupLimit, NoGroupOrNoFilesMeansNoLimit) {
   EXPECT_EQ(rtl::CgroupMemoryLimit("", Root()), std::nullopt);
   EXPECT_EQ(rtl::CgroupMemoryLimit("0::/nowhere\n", Root()), std::nullopt);
@@ -84,6 +96,24 @@ TEST(TMemoryReservation, LiveReservationsCountTogether) {
   moved = rtl::TMemoryReservation();
   EXPECT_EQ(rtl::ReservedBytes(), held);
   EXPECT_NO_THROW(rtl::TMemoryReservation(1000, budget));
+}
+
+// A file read whole holds its size in the budget while its bytes live, so a
+// decoder's raster made meanwhile counts on top of it.
+TEST(TReadOnlyFile, BytesReadWholeAreHeldInTheBudget) {
+  const std::string path = testing::TempDir() + "held-" + std::to_string(::getpid());
+  std::ofstream(path, std::ios::binary) << std::string(1000, 'x');
+  const std::uint64_t held = rtl::ReservedBytes();
+  {
+    rtl::TReadOnlyFile file(path, held + 1000);
+    std::optional<rtl::TFileBytes> bytes(file.ReadAll());
+    EXPECT_EQ(bytes->size(), 1000u);
+    EXPECT_EQ(rtl::ReservedBytes(), held + 1000);
+    EXPECT_THROW(rtl::TMemoryReservation(1, held + 1000), rtl::EOutOfMemory);
+    bytes.reset();
+    EXPECT_EQ(rtl::ReservedBytes(), held);
+  }
+  std::filesystem::remove(path);
 }
 
 }  // namespace
