@@ -43,9 +43,11 @@ Refusal RefusalOf(Action&& action) {
 class BmpPixelReader : public ::testing::Test {
  protected:
   void SetUp() override {
+    // One folder a test: CTest runs them side by side, each in a process of
+    // its own, and a shared file would be rewritten under another's reader.
     folder_ = std::filesystem::temp_directory_path() /
               ("tessarin-pixel-reader-" +
-               std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     std::filesystem::create_directories(folder_);
   }
   void TearDown() override { std::filesystem::remove_all(folder_); }
