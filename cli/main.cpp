@@ -173,6 +173,11 @@ int main(int argc, char** argv) {
                  options.show_help ? "help" : "version", std::strerror(errno));
     return kConversionFailed;
   }
+  if (options.overlay_file && options.input_file == "-" &&
+      rtl::IsStandardInput(*options.overlay_file)) {
+    return UsageFailure("--overlay names the file standard input reads ('" + *options.overlay_file +
+                        "'); choose another file for the gridded copy");
+  }
   if (options.overlay_file && options.input_file != "-" &&
       IsSameFile(*options.overlay_file, options.input_file)) {
     return UsageFailure("--overlay names the input picture itself ('" + *options.overlay_file +

@@ -15,6 +15,8 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <csignal>
 #endif
 
 namespace rtl {
@@ -105,24 +107,104 @@ std::string AbsolutePath(const std::string& path) {
 }
 
 #if !defined(_WIN32)
+namespace {
+
+// The temporary file being written, removed should SIGINT, SIGTERM or SIGHUP
+// end the program meanwhile: a signal handler may only unlink a name it has
+// as plain bytes.
+char interrupted_temporary[4096];
+
+extern "C" void RemoveTemporaryAndDie(int signal_number) {
+  if (interrupted_temporary[0] != '\0') ::unlink(interrupted_temporary);
+  ::signal(signal_number, SIG_DFL);
+  ::raise(signal_number);
+}
+
+// Installs the handler for as long as it lives, for `temporary`.
+class TRemoveOnSignal {
+ public:
+  explicit TRemoveOnSignal(const std::string& temporary) {
+    if (temporary.size() >= sizeof interrupted_temporary) return;
+    temporary.copy(interrupted_temporary, temporary.size());
+    interrupted_temporary[temporary.size()] = '\0';
+    struct sigaction action {};
+    action.sa_handler = &RemoveTemporaryAndDie;
+    sigemptyset(&action.sa_mask);
+    // Only where the signal would end the program anyway: one that is
+    // ignored (nohup) or handled stays so.
+    for (std::size_t k = 0; k < std::size(kSignals); ++k) {
+      installed_[k] = ::sigaction(kSignals[k], nullptr, &previous_[k]) == 0 &&
+                      previous_[k].sa_handler == SIG_DFL &&
+                      ::sigaction(kSignals[k], &action, nullptr) == 0;
+    }
+  }
+  ~TRemoveOnSignal() {
+    for (std::size_t k = 0; k < std::size(kSignals); ++k) {
+      if (installed_[k]) ::sigaction(kSignals[k], &previous_[k], nullptr);
+    }
+    interrupted_temporary[0] = '\0';
+  }
+  TRemoveOnSignal(const TRemoveOnSignal&) = delete;
+  TRemoveOnSignal& operator=(const TRemoveOnSignal&) = delete;
+
+ private:
+  static constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
+  struct sigaction previous_[std::size(kSignals)]{};
+  bool installed_[std::size(kSignals)] = {};
+};
+
+// The file a name leads to: through symbolic links, to the file they name
+// (which may not exist yet).
+std::filesystem::path ThroughLinks(const std::filesystem::path& path) {
+  std::filesystem::path target = path;
+  for (int hops = 0; hops < 40; ++hops) {
+    std::error_code error;
+    if (!std::filesystem::is_symlink(std::filesystem::symlink_status(target, error))) return target;
+    const std::filesystem::path next = std::filesystem::read_symlink(target, error);
+    if (error) return target;
+    target = next.is_absolute() ? next : target.parent_path() / next;
+  }
+  return target;  // a loop: opening it will say so
+}
+
+}  // namespace
+
+bool IsStandardInput(const std::string& path) {
+  struct stat input {};
+  struct stat named {};
+  return ::fstat(STDIN_FILENO, &input) == 0 && ::stat(path.c_str(), &named) == 0 &&
+         input.st_dev == named.st_dev && input.st_ino == named.st_ino;
+}
+
 void WriteFileBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
   // Written beside the target under a temporary name, then renamed over it:
   // a failed or interrupted write never leaves a truncated file in its place.
-  const std::filesystem::path target(path);
-  // Appended piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict) on
-  // "literal" + std::string.
-  std::string name = ".";
-  name += target.filename().string();
-  name += ".tmp-XXXXXX";
-  std::string temporary = (target.parent_path() / name).string();
+  // A symbolic link is written through, so the link stays; anything but a
+  // regular file or a new name (a device, a FIFO, a folder) is refused, so
+  // nothing of the system's is replaced.
+  const std::filesystem::path target = ThroughLinks(path);
+  struct stat old {};
+  const bool replaces = ::lstat(target.c_str(), &old) == 0;
+  if (replaces && !S_ISREG(old.st_mode)) {
+    throw EFCreateError(AbsolutePath(path),
+                        S_ISDIR(old.st_mode) ? SystemReason(EISDIR) : "Not a regular file");
+  }
+  // A short name of its own, so a target name near the system's limit fits.
+  std::string temporary = (target.parent_path() / ".tessarin-XXXXXX").string();
   FileDescriptor fd(::mkostemp(temporary.data(), O_CLOEXEC));
   if (fd.get() < 0) throw EFCreateError(AbsolutePath(path), SystemReason(errno));
   TemporaryFile remove_on_failure(temporary);
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  if (::fchmod(fd.get(), 0666 & ~mask) != 0) {
-    throw EFCreateError(AbsolutePath(path), SystemReason(errno));
+  const TRemoveOnSignal remove_on_signal(temporary);
+  // A replaced file keeps its permissions; a new one gets what the umask allows.
+  mode_t mode = 0;
+  if (replaces) {
+    mode = old.st_mode & 07777;
+  } else {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    mode = 0666 & ~mask;
   }
+  if (::fchmod(fd.get(), mode) != 0) throw EFCreateError(AbsolutePath(path), SystemReason(errno));
   std::size_t done = 0;
   while (done < bytes.size()) {
     ssize_t wrote = ::write(fd.get(), bytes.data() + done, bytes.size() - done);
@@ -132,12 +214,17 @@ void WriteFileBytes(const std::string& path, const std::vector<std::uint8_t>& by
   }
   if (::fsync(fd.get()) != 0) throw EFCreateError(AbsolutePath(path), SystemReason(errno));
   if (::close(fd.release()) != 0) throw EFCreateError(AbsolutePath(path), SystemReason(errno));
-  if (::rename(temporary.c_str(), path.c_str()) != 0) {
+  if (::rename(temporary.c_str(), target.c_str()) != 0) {
     throw EFCreateError(AbsolutePath(path), SystemReason(errno));
   }
   remove_on_failure.Keep();
 }
 #else
+bool IsStandardInput(const std::string& path) {
+  (void)path;
+  return false;  // not told on Windows: standard input is read whole first
+}
+
 void WriteFileBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
   // Written beside the target under a temporary name, then renamed over it.
   const std::string temporary = path + ".tessarin-tmp";

@@ -34,9 +34,16 @@ struct THeldBytes {
 THeldBytes ReadStandardInput(std::uint64_t budget, FirstBytesCheck first_bytes_check = nullptr);
 
 // Writes `bytes` to `path`, replacing it only once they are all written (a
-// temporary file beside it, renamed over it): on any failure the old file
-// stays as it was. Throws EFCreateError.
+// temporary file beside it, renamed over it): on any failure, or should
+// SIGINT, SIGTERM or SIGHUP end the program meanwhile, the old file stays as
+// it was and no temporary file is left. A symbolic link is written through to
+// the file it names; a replaced file keeps its permissions; a path that names
+// anything but a regular file (a device, a FIFO, a folder) is refused.
+// Throws EFCreateError.
 void WriteFileBytes(const std::string& path, const std::vector<std::uint8_t>& bytes);
+
+// Whether `path` names the file standard input reads (links followed).
+bool IsStandardInput(const std::string& path);
 
 // The absolute form of `path`, as messages name it.
 std::string AbsolutePath(const std::string& path);

@@ -287,7 +287,66 @@ mkdir "$work/folder"
 run -n 25 --overlay "$work/folder" "$qr"
 check "overlay onto a folder: exit 1" test "$status" -eq 1
 check "overlay onto a folder: no temporary left" test -z "$(ls -A "$work/folder")"
-check "overlay onto a folder: no temporary beside it" test -z "$(ls -A "$work" | grep tmp)"
+check "overlay onto a folder: no temporary beside it" test -z "$(ls -A "$work" | grep tessarin-)"
+# The input read from standard input is the input too.
+"$cli" -n 25 --overlay "$work/mine.bmp" - <"$work/mine.bmp" >/dev/null 2>"$work/err"
+check "overlay onto standard input's file: exit 2" test $? -eq 2
+check "overlay onto standard input's file: picture kept" cmp -s "$work/mine.bmp" "$qr"
+# Nothing but a regular file or a new name is replaced: a FIFO stays a FIFO.
+mkfifo "$work/overlay-fifo"
+run -n 25 --overlay "$work/overlay-fifo" "$qr"
+check "overlay onto a FIFO: exit 1" test "$status" -eq 1
+check "overlay onto a FIFO: says why" grep -q "Not a regular file" "$work/err"
+check "overlay onto a FIFO: still a FIFO" test -p "$work/overlay-fifo"
+# Through a symbolic link to its file, the link kept.
+printf 'old picture' >"$work/linked.bmp"
+ln -s linked.bmp "$work/overlay-link.bmp"
+run -n 25 --overlay "$work/overlay-link.bmp" "$qr"
+check "overlay through a link: exit 0" test "$status" -eq 0
+check "overlay through a link: the link kept" test -L "$work/overlay-link.bmp"
+check "overlay through a link: its file written" test "$(head -c 2 "$work/linked.bmp")" = "BM"
+# A replaced file keeps its permissions.
+printf 'old picture' >"$work/private.bmp"
+chmod 600 "$work/private.bmp"
+run -n 25 --overlay "$work/private.bmp" "$qr"
+check "overlay keeps the mode" test "$(stat -c %a "$work/private.bmp")" = 600
+# A name near the system's limit of 255 bytes.
+long_name=$work/$(printf 'n%.0s' $(seq 1 251)).bmp
+printf 'old picture' >"$long_name"
+run -n 25 --overlay "$long_name" "$qr"
+check "overlay onto a 255-byte name: exit 0" test "$status" -eq 0
+# Ended by a signal while writing: no temporary file is left. (The overlay
+# of a 4000 x 4000 picture, 48 MB, takes long enough to write that the
+# signals come during it.)
+le32() {  # the 32-bit little-endian bytes of $1
+  printf "$(printf '\\%03o\\%03o\\%03o\\%03o' $(($1 & 255)) $((($1 >> 8) & 255)) \
+    $((($1 >> 16) & 255)) $((($1 >> 24) & 255)))"
+}
+{
+  printf 'BM'; le32 $((54 + 48000000)); le32 0; le32 54; le32 40; le32 4000; le32 4000
+  printf '\x01\x00\x18\x00'; le32 0; le32 48000000; le32 2835; le32 2835; le32 0; le32 0
+  head -c 48000000 /dev/zero
+} >"$work/big.bmp"
+left=0
+signalled=0
+for run_number in 1 2 3; do
+  "$cli" -n 3 --overlay "$work/signalled.bmp" "$work/big.bmp" >/dev/null 2>&1 &
+  writer=$!
+  # Once its temporary file is there, the write has begun: signal it then.
+  for _ in $(seq 1 500); do
+    if ls -A "$work" | grep -q '^\.tessarin-'; then
+      kill -TERM "$writer" 2>/dev/null && signalled=$((signalled + 1))
+      break
+    fi
+    sleep 0.01
+  done
+  wait "$writer" 2>/dev/null
+  [ -n "$(ls -A "$work" | grep '^\.tessarin-')" ] && left=$((left + 1))
+  rm -f "$work"/.tessarin-*
+done
+check "signals sent during the write" test "$signalled" -gt 0
+rm -f "$work/big.bmp" "$work/signalled.bmp"
+check "a signal during the write leaves no temporary file" test "$left" -eq 0
 cli_path=$(cd "$(dirname "$cli")" && pwd)/$(basename "$cli")
 qr_path=$(cd "$(dirname "$qr")" && pwd)/$(basename "$qr")
 (cd "$work" && "$cli_path" -n 25 --overlay - "$qr_path" >out-dash 2>err-dash)
