@@ -3,6 +3,7 @@
 #include <spng.h>
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -32,6 +33,24 @@ std::uint8_t OverWhite(std::uint8_t channel, std::uint8_t alpha) {
   return static_cast<std::uint8_t>((channel * alpha + 255 * (255 - alpha) + 127) / 255);
 }
 
+// A 16-bit sample in 8 bits, rounded, except that only 0 becomes 0: a file's
+// sample of 1 in 65535 is not exactly black, and must not turn black.
+std::uint8_t Narrowed(std::uint64_t sample) {
+  const auto narrowed = static_cast<std::uint8_t>((sample * 255 + 32767) / 65535);
+  return sample != 0 && narrowed == 0 ? 1 : narrowed;
+}
+
+// A 16-bit channel laid over white at 16-bit alpha, then narrowed.
+std::uint8_t OverWhite16(std::uint64_t channel, std::uint64_t alpha) {
+  return Narrowed((channel * alpha + 65535 * (65535 - alpha) + 32767) / 65535);
+}
+
+std::uint64_t Sample16(const std::uint8_t* bytes) {
+  std::uint16_t sample = 0;
+  std::memcpy(&sample, bytes, 2);  // host byte order, as libspng writes it
+  return sample;
+}
+
 bool HasTransparency(spng_ctx* context, const spng_ihdr& header) {
   if (header.color_type == SPNG_COLOR_TYPE_GRAYSCALE_ALPHA ||
       header.color_type == SPNG_COLOR_TYPE_TRUECOLOR_ALPHA) {
@@ -45,9 +64,9 @@ bool HasTransparency(spng_ctx* context, const spng_ihdr& header) {
 // comes row by row of each pass, each written into its place in the full row.
 template <typename RowStart>
 void DecodeRows(spng_ctx* context, spng_format format, std::size_t row_bytes, RowStart row_start) {
-  Check(spng_decode_image(
-      context, nullptr, 0, format,
-      SPNG_DECODE_PROGRESSIVE | (format == SPNG_FMT_RGBA8 ? SPNG_DECODE_TRNS : 0)));
+  // Transparency (tRNS included) wherever the format has an alpha channel.
+  const int transparency = format == SPNG_FMT_RGB8 ? 0 : SPNG_DECODE_TRNS;
+  Check(spng_decode_image(context, nullptr, 0, format, SPNG_DECODE_PROGRESSIVE | transparency));
   for (;;) {
     spng_row_info row{};
     int status = spng_get_row_info(context, &row);
@@ -79,16 +98,31 @@ TBitmap DecodePng(std::span<const std::uint8_t> bytes, std::uint64_t budget) {
   const auto width = static_cast<std::int32_t>(header.width);
   const auto height = static_cast<std::int32_t>(header.height);
   const bool transparent = HasTransparency(context.get(), header);
-  // A transparent picture is decoded to RGBA first and laid over white: both
-  // buffers live at once.
+  const bool wide = header.bit_depth == 16;
+  // A transparent or 16-bit picture is decoded to RGBA (of its own depth)
+  // first, then laid over white and narrowed: both buffers live at once.
   const std::uint64_t rgba_bytes =
-      transparent ? rtl::SaturatingProduct({header.width, header.height, 4}) : 0;
+      transparent || wide ? rtl::SaturatingProduct({header.width, header.height, wide ? 8u : 4u})
+                          : 0;
   const rtl::TMemoryReservation rgba_share(rgba_bytes, budget);
   rtl::RequireWithinBudget(TBitmap::RasterBytes(width, height), budget);
   TBitmap picture(width, height, TBitmap::TUnfilled{});
 
   const std::size_t pixels_per_row = header.width;
-  if (!transparent) {
+  if (wide) {
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(rgba_bytes));
+    DecodeRows(context.get(), SPNG_FMT_RGBA16, pixels_per_row * 8,
+               [&](std::uint32_t y) { return rgba.data() + std::size_t{y} * pixels_per_row * 8; });
+    const std::uint8_t* in = rgba.data();
+    for (std::int32_t y = 0; y < height; ++y) {
+      TColor* row = picture.Row(y);
+      for (std::int32_t x = 0; x < width; ++x, in += 8) {
+        const std::uint64_t alpha = Sample16(in + 6);
+        row[x] = {OverWhite16(Sample16(in), alpha), OverWhite16(Sample16(in + 2), alpha),
+                  OverWhite16(Sample16(in + 4), alpha)};
+      }
+    }
+  } else if (!transparent) {
     // TColor is three bytes, red first: the rows are the decoder's RGB8.
     static_assert(sizeof(TColor) == 3);
     DecodeRows(context.get(), SPNG_FMT_RGB8, pixels_per_row * 3, [&picture](std::uint32_t y) {

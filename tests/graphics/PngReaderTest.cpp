@@ -41,6 +41,17 @@ TEST(DecodePng, EveryFormGivesTheReferencePixels) {
   }
 }
 
+// Only a sample of exactly 0 is black: 1 of 65535 is not, nor is black that
+// lets 255 of 65535 of the white behind it through (alpha 0xFF00).
+TEST(DecodePng, SixteenBitSamplesNearBlackAreNotBlack) {
+  const TBitmap grey = DecodePng(Bytes("grey16-near-black.png"));
+  EXPECT_TRUE(grey.Pixel(0, 0) == clBlack);
+  EXPECT_TRUE(grey.Pixel(1, 0) == (TColor{1, 1, 1}));
+  const TBitmap alpha = DecodePng(Bytes("rgba16-nearly-opaque-black.png"));
+  EXPECT_TRUE(alpha.Pixel(0, 0) == clBlack);
+  EXPECT_TRUE(alpha.Pixel(1, 0) == (TColor{1, 1, 1}));
+}
+
 TEST(DecodePng, TransparencyIsLaidOverWhite) {
   // Transparent black around opaque black modules.
   const TBitmap picture = DecodePng(Bytes("../scan/transparent.png"));

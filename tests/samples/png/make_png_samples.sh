@@ -24,3 +24,22 @@ convert "$work/source.pgm" -strip -define png:color-type=2 -depth 16 PNG48:rgb16
 convert "$work/source.pgm" -strip -alpha on -define png:color-type=6 PNG32:rgba8.png
 convert "$work/source.pgm" -strip -define png:color-type=0 -depth 8 -interlace PNG PNG:interlaced.png
 for f in *.png; do identify "$f"; done
+
+# Samples a reader narrows wrongly when it takes a 16-bit sample's high byte:
+# grey 0 and 1 of 65535, and black at alpha 0xFF00 (255 of 65535 see-through).
+# Written byte by byte, so the values are exactly these.
+python3 - <<'PY'
+import struct, zlib
+
+def png(name, width, height, colour_type, rows):
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+    header = struct.pack(">IIBBBBB", width, height, 16, colour_type, 0, 0, 0)
+    raw = b"".join(b"\0" + row for row in rows)
+    with open(name, "wb") as out:
+        out.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw))
+                  + chunk(b"IEND", b""))
+
+png("grey16-near-black.png", 2, 1, 0, [struct.pack(">HH", 0, 1)])
+png("rgba16-nearly-opaque-black.png", 2, 1, 6, [struct.pack(">HHHHHHHH", 0, 0, 0, 0xFFFF, 0, 0, 0, 0xFF00)])
+PY
