@@ -19,6 +19,9 @@ namespace rtl {
 namespace {
 
 constexpr const char* kNotRegularFile = "Not a regular file";
+// A file that says it is empty and is not (/proc's, say): what it holds
+// cannot be read as a picture of known size.
+constexpr const char* kSizeNotKnown = "Its size is not known";
 
 std::string SystemReason(int error) { return std::generic_category().message(error); }
 
@@ -80,6 +83,10 @@ TReadOnlyFile::TReadOnlyFile(const std::string& path, std::uint64_t budget,
     if (::fstat(fd_, &info) != 0) throw EFOpenError(AbsolutePath(path), SystemReason(errno));
     if (!S_ISREG(info.st_mode)) throw EFOpenError(AbsolutePath(path), kNotRegularFile);
     size_ = static_cast<std::uint64_t>(info.st_size);
+    if (size_ == 0) {
+      std::uint8_t byte = 0;
+      if (::pread(fd_, &byte, 1, 0) > 0) throw EFOpenError(AbsolutePath(path), kSizeNotKnown);
+    }
     CheckFirstBytesAndSize(budget, first_bytes_check);
   } catch (...) {
     ::close(fd_);

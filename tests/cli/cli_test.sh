@@ -73,6 +73,9 @@ expect_failure() {  # expect_failure NAME MESSAGE ARGS...
 expect_failure "bad count" "'abc' is not a valid integer value." -n abc "$qr"
 expect_failure "zero count" "Floating point division by zero." -n 0 "$qr"
 expect_failure "count below -5" "Range check error." -n -6 "$qr"
+# A file that says it is empty and is not is no empty picture.
+expect_failure "a /proc file" "Cannot open file \"/proc/self/maps\". Its size is not known." \
+  -n 25 /proc/self/maps
 expect_failure "missing file" "Cannot open file \"$work/none.bmp\". No such file or directory." \
   "$work/none.bmp"
 expect_failure "directory" "Cannot open file \"$work\". Is a directory." "$work"
