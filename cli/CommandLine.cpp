@@ -7,6 +7,7 @@
 #include <variant>
 
 #include "platform/rtl/CodePage.h"
+#include "platform/rtl/Utf8.h"
 
 namespace cli {
 namespace {
@@ -94,26 +95,16 @@ std::optional<int> ParseBounded(const std::string& value, int low, int high) {
   return number;
 }
 
-// Bytes in the UTF-8 sequence that `lead` starts, 0 when it starts none.
-std::size_t Utf8Length(unsigned char lead) {
-  if (lead < 0x80) return 1;
-  if (lead >= 0xC2 && lead <= 0xDF) return 2;
-  if (lead >= 0xE0 && lead <= 0xEF) return 3;
-  if (lead >= 0xF0 && lead <= 0xF4) return 4;
-  return 0;
-}
-
-// The first character of `text` when it is one printable UTF-8 character
-// (checked strictly by the code page converter's rules for the rest).
+// The first character of `text` when it is one printable character in valid
+// UTF-8: not a control, an invisible character, a noncharacter or a lone
+// combining mark, which would make the text picture's rows look ragged or
+// hide what they hold.
 std::optional<std::string> FirstCharacter(std::string_view text) {
-  if (text.empty()) return std::nullopt;
-  const auto lead = static_cast<unsigned char>(text[0]);
-  const std::size_t length = Utf8Length(lead);
-  if (length == 0 || length > text.size() || lead < 0x20 || lead == 0x7F) return std::nullopt;
-  for (std::size_t i = 1; i < length; ++i) {
-    if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) return std::nullopt;
+  const std::optional<rtl::TCodePoint> first = rtl::FirstCodePoint(text);
+  if (!first || rtl::IsControlOrInvisible(first->value) || rtl::IsCombiningMark(first->value)) {
+    return std::nullopt;
   }
-  return std::string(text.substr(0, length));
+  return std::string(text.substr(0, first->bytes));
 }
 
 // "DARK,LIGHT": one character, a comma, one character (a comma may be

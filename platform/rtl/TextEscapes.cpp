@@ -2,13 +2,17 @@
 
 #include <cstdio>
 
+#include "platform/rtl/Utf8.h"
+
 namespace rtl {
 
 std::string EscapeControls(std::string_view text) {
   std::string out;
   out.reserve(text.size());
-  for (char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
+  for (std::size_t at = 0; at < text.size();) {
+    const char c = text[at];
+    const std::optional<TCodePoint> point = FirstCodePoint(text.substr(at));
+    char escape[16];
     if (c == '\\') {
       out += "\\\\";
     } else if (c == '\n') {
@@ -17,13 +21,22 @@ std::string EscapeControls(std::string_view text) {
       out += "\\r";
     } else if (c == '\t') {
       out += "\\t";
-    } else if (byte < 0x20 || byte == 0x7F) {
-      char escape[5];
-      std::snprintf(escape, sizeof(escape), "\\x%02x", byte);
+    } else if (!point) {
+      // A byte that starts no valid character.
+      std::snprintf(escape, sizeof(escape), "\\x%02x", static_cast<unsigned char>(c));
+      out += escape;
+      ++at;
+      continue;
+    } else if (point->value < 0x80 && IsControlOrInvisible(point->value)) {
+      std::snprintf(escape, sizeof(escape), "\\x%02x", static_cast<unsigned>(point->value));
+      out += escape;
+    } else if (IsControlOrInvisible(point->value)) {
+      std::snprintf(escape, sizeof(escape), "\\u{%04X}", static_cast<unsigned>(point->value));
       out += escape;
     } else {
-      out += c;
+      out.append(text.substr(at, point->bytes));
     }
+    at += point ? point->bytes : 1;
   }
   return out;
 }

@@ -5,9 +5,11 @@
 
 namespace rtl {
 
-// `text` with control characters shown as escapes (\n, \t, \r, \x1b ...) and
-// the backslash doubled, so a name or payload shown to the user cannot move
-// a terminal's cursor or split into lines.
+// `text` with control characters shown as escapes (\n, \t, \r, \x1b ...),
+// other controls and invisible characters (C1, bidirectional overrides,
+// zero-width ones, line separators) as \u{XXXX}, bytes that are not UTF-8 as
+// \xNN, and the backslash doubled, so a name or payload shown to the user
+// cannot move a terminal's cursor, split into lines or read backwards.
 std::string EscapeControls(std::string_view text);
 
 }  // namespace rtl

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "cli/CommandLine.h"
+#include "platform/rtl/TextEscapes.h"
 
 namespace {
 
@@ -54,6 +55,63 @@ TEST(ParseCommandLine, UsageErrors) {
     EXPECT_TRUE(std::holds_alternative<cli::UsageError>(result))
         << "arguments: " << testing::PrintToString(arguments);
   }
+}
+
+// Only printable characters in valid UTF-8 make glyphs: the output must stay
+// valid UTF-8, its rows even, and nothing in it hidden or reordered.
+TEST(ParseCommandLine, GlyphsRefuseWhatIsNotOnePrintableCharacter) {
+  struct Case {
+    const char* what;
+    std::string dark;
+  };
+  const Case refused[] = {
+      {"surrogate", "\xED\xA0\x80"},
+      {"overlong slash", "\xC0\xAF"},
+      {"overlong 3-byte", "\xE0\x80\xAF"},
+      {"past U+10FFFF", "\xF4\x90\x80\x80"},
+      {"C1 control", "\xC2\x85"},
+      {"line separator", "\xE2\x80\xA8"},
+      {"combining acute", "\xCC\x81"},
+      {"right-to-left override", "\xE2\x80\xAE"},
+      {"zero-width space", "\xE2\x80\x8B"},
+      {"zero-width joiner", "\xE2\x80\x8D"},
+      {"noncharacter U+FFFF", "\xEF\xBF\xBF"},
+      {"noncharacter U+FDD0", "\xEF\xB7\x90"},
+      {"byte order mark", "\xEF\xBB\xBF"},
+      {"DEL", "\x7F"},
+  };
+  for (const Case& c : refused) {
+    auto result = cli::ParseCommandLine({"--glyphs", c.dark + ",a", "x"});
+    ASSERT_TRUE(std::holds_alternative<cli::UsageError>(result)) << c.what;
+    EXPECT_NE(std::get<cli::UsageError>(result).message.find("--glyphs takes two printable"),
+              std::string::npos)
+        << c.what;
+  }
+  for (const char* accepted : {"\xE5\x9C\x8B", "\xF0\x9F\x80\x84", "#", " ", "\xC3\xA9"}) {
+    EXPECT_TRUE(Parsed({"--glyphs", std::string(accepted) + ",a", "x"}).glyphs) << accepted;
+  }
+}
+
+TEST(EscapeControls, ShowsWhatWouldHideOrMoveText) {
+  struct Case {
+    std::string text;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {"plain \xE5\x9C\x8B", "plain \xE5\x9C\x8B"},
+      {"a\nb\tc\\", "a\\nb\\tc\\\\"},
+      {"\x1b[2J", "\\x1b[2J"},
+      {"\xC2\x9B"
+       "31m",
+       "\\u{009B}31m"},  // C1 CSI
+      {"abc\xE2\x80\xAE"
+       "fdp.exe",
+       "abc\\u{202E}fdp.exe"},  // right-to-left override
+      {"x\xE2\x80\x8By", "x\\u{200B}y"},
+      {"name\xFF\xFE.bmp", "name\\xff\\xfe.bmp"},  // not UTF-8
+      {"\xE5\x9C", "\\xe5\\x9c"},                  // cut short
+  };
+  for (const Case& c : cases) EXPECT_EQ(rtl::EscapeControls(c.text), c.shown) << c.shown;
 }
 
 TEST(ParseCommandLine, GlyphsAreTwoCharactersInTheOutputsEncoding) {
