@@ -51,6 +51,65 @@ std::uint64_t Sample16(const std::uint8_t* bytes) {
   return sample;
 }
 
+std::uint32_t BigEndian32(const std::uint8_t* bytes) {
+  return (std::uint32_t{bytes[0]} << 24) | (std::uint32_t{bytes[1]} << 16) |
+         (std::uint32_t{bytes[2]} << 8) | bytes[3];
+}
+
+bool IsLetter(std::uint8_t byte) {
+  return (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z');
+}
+
+// What the decoder lets through but the format forbids: chunk types of other
+// bytes than letters, and a palette's transparency (tRNS) before the palette
+// (PLTE), which would be dropped and show transparent pixels in their colour.
+void CheckChunks(std::span<const std::uint8_t> bytes) {
+  bool palette_seen = false;
+  for (std::size_t at = sizeof(kSignature); at + 12 <= bytes.size();) {
+    const std::uint32_t length = BigEndian32(bytes.data() + at);
+    const std::uint8_t* type = bytes.data() + at + 4;
+    if (!std::all_of(type, type + 4, IsLetter)) throw EInvalidPng("a chunk type is not letters");
+    if (std::equal(type, type + 4, "PLTE")) palette_seen = true;
+    if (std::equal(type, type + 4, "tRNS") && !palette_seen && bytes.size() > 25 &&
+        bytes[25] == SPNG_COLOR_TYPE_INDEXED) {
+      throw EInvalidPng("tRNS before PLTE");
+    }
+    if (std::equal(type, type + 4, "IEND")) return;
+    if (length > bytes.size() - at - 12) return;  // the decoder says how it is cut short
+    at += 12 + std::size_t{length};
+  }
+}
+
+// A palette picture's indexes must lie in its palette: one past it has no
+// colour (the decoder would make it black). Only a palette shorter than its
+// bit depth can index needs the look.
+void CheckPaletteIndexes(std::span<const std::uint8_t> bytes, const spng_ihdr& header,
+                         std::uint32_t entries) {
+  if ((std::uint64_t{1} << header.bit_depth) <= entries) return;
+  Context context(spng_ctx_new(0));
+  if (!context) throw rtl::EOutOfMemory();
+  Check(spng_set_png_buffer(context.get(), bytes.data(), bytes.size()));
+  std::size_t row_bytes = (std::size_t{header.width} * header.bit_depth + 7) / 8;
+  std::vector<std::uint8_t> row(row_bytes);
+  Check(spng_decode_image(context.get(), nullptr, 0, SPNG_FMT_PNG, SPNG_DECODE_PROGRESSIVE));
+  const unsigned depth = header.bit_depth;
+  for (;;) {
+    spng_row_info info{};
+    int status = spng_get_row_info(context.get(), &info);
+    if (status == SPNG_EOI) return;
+    Check(status);
+    std::fill(row.begin(), row.end(), 0);  // an interlaced pass fills only some
+    status = spng_decode_row(context.get(), row.data(), row.size());
+    if (status != 0 && status != SPNG_EOI) Check(status);
+    for (std::uint32_t x = 0; x < header.width; ++x) {
+      const std::size_t bit = std::size_t{x} * depth;
+      const unsigned index = (row[bit / 8] >> (8 - depth - bit % 8)) & ((1u << depth) - 1);
+      if (index >= entries) throw EInvalidPng("a pixel's index lies past the palette");
+    }
+    if (status == SPNG_EOI) return;
+  }
+}
+
 bool HasTransparency(spng_ctx* context, const spng_ihdr& header) {
   if (header.color_type == SPNG_COLOR_TYPE_GRAYSCALE_ALPHA ||
       header.color_type == SPNG_COLOR_TYPE_TRUECOLOR_ALPHA) {
@@ -94,6 +153,7 @@ TBitmap DecodePng(std::span<const std::uint8_t> bytes, std::uint64_t budget) {
 
   spng_ihdr header{};
   Check(spng_get_ihdr(context.get(), &header));
+  CheckChunks(bytes);
   if (header.width > INT32_MAX || header.height > INT32_MAX) throw rtl::EOutOfMemory();
   const auto width = static_cast<std::int32_t>(header.width);
   const auto height = static_cast<std::int32_t>(header.height);
@@ -108,6 +168,11 @@ TBitmap DecodePng(std::span<const std::uint8_t> bytes, std::uint64_t budget) {
   rtl::RequireWithinBudget(TBitmap::RasterBytes(width, height), budget);
   TBitmap picture(width, height, TBitmap::TUnfilled{});
 
+  if (header.color_type == SPNG_COLOR_TYPE_INDEXED) {
+    spng_plte palette{};
+    Check(spng_get_plte(context.get(), &palette));
+    CheckPaletteIndexes(bytes, header, palette.n_entries);
+  }
   const std::size_t pixels_per_row = header.width;
   if (wide) {
     std::vector<std::uint8_t> rgba(static_cast<std::size_t>(rgba_bytes));

@@ -52,6 +52,28 @@ TEST(DecodePng, SixteenBitSamplesNearBlackAreNotBlack) {
   EXPECT_TRUE(alpha.Pixel(1, 0) == (TColor{1, 1, 1}));
 }
 
+// What the format forbids is refused, not shown as the decoder would guess
+// it (an index past the palette came out black, a misplaced tRNS was dropped).
+TEST(DecodePng, FilesTheFormatForbidsAreRefused) {
+  struct Case {
+    const char* file;
+    const char* message;
+  };
+  for (const Case c : {Case{"palette-index-past-plte.png",
+                            "PNG image is not valid (a pixel's index lies past the palette)"},
+                       Case{"trns-before-plte.png", "PNG image is not valid (tRNS before PLTE)"},
+                       Case{"chunk-type-not-letters.png",
+                            "PNG image is not valid (a chunk type is not letters)"}}) {
+    SCOPED_TRACE(c.file);
+    try {
+      DecodePng(Bytes(c.file));
+      ADD_FAILURE() << "decoded";
+    } catch (const EInvalidPng& error) {
+      EXPECT_EQ(error.Message(), c.message);
+    }
+  }
+}
+
 TEST(DecodePng, TransparencyIsLaidOverWhite) {
   // Transparent black around opaque black modules.
   const TBitmap picture = DecodePng(Bytes("../scan/transparent.png"));

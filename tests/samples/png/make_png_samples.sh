@@ -41,5 +41,19 @@ def png(name, width, height, colour_type, rows):
                   + chunk(b"IEND", b""))
 
 png("grey16-near-black.png", 2, 1, 0, [struct.pack(">HH", 0, 1)])
+
+# Files the format forbids, which a decoder might still show: an index past a
+# one-colour palette, tRNS before PLTE, a chunk type that is not letters.
+def chunk(kind, data):
+    return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+def palette_png(name, chunks):
+    header = struct.pack(">IIBBBBB", 2, 1, 8, 3, 0, 0, 0)
+    with open(name, "wb") as out:
+        out.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + b"".join(chunks)
+                  + chunk(b"IDAT", zlib.compress(b"\0\0\1")) + chunk(b"IEND", b""))
+palette_png("palette-index-past-plte.png", [chunk(b"PLTE", b"\xff\xff\xff")])
+palette_png("trns-before-plte.png", [chunk(b"tRNS", b"\0"), chunk(b"PLTE", b"\0\0\0\xff\xff\xff")])
+palette_png("chunk-type-not-letters.png",
+            [chunk(b"PLTE", b"\0\0\0\xff\xff\xff"), chunk(b"t3ST", b"x")])
 png("rgba16-nearly-opaque-black.png", 2, 1, 6, [struct.pack(">HHHHHHHH", 0, 0, 0, 0xFFFF, 0, 0, 0, 0xFF00)])
 PY
