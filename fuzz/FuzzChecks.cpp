@@ -188,7 +188,10 @@ void CheckCompressedReader(std::span<const std::uint8_t> input, Decode decode) {
     return;
   }
   TouchLastPixel(*first);
-  const graphics::TBitmap again = graphics::DecodePicture(input, kFuzzBudget);
+  // The first picture still holds its share: the second decode gets the
+  // same room beside it.
+  const graphics::TBitmap again = graphics::DecodePicture(
+      input, kFuzzBudget + graphics::TBitmap::RasterBytes(first->Width(), first->Height()));
   Require(again.Width() == first->Width() && again.Height() == first->Height(),
           "the picture input gives another size");
   for (std::int32_t y = 0; y < again.Height(); ++y) {
