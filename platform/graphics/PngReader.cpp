@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/graphics/OverWhite.h"
 #include "platform/graphics/PictureErrors.h"
 
 namespace graphics {
@@ -27,10 +28,6 @@ using Context = std::unique_ptr<spng_ctx, ContextFree>;
 void Check(int status) {
   if (status == SPNG_EMEM) throw rtl::EOutOfMemory();
   if (status != 0) throw EInvalidPng(spng_strerror(status));
-}
-
-std::uint8_t OverWhite(std::uint8_t channel, std::uint8_t alpha) {
-  return static_cast<std::uint8_t>((channel * alpha + 255 * (255 - alpha) + 127) / 255);
 }
 
 // A 16-bit sample in 8 bits, rounded, except that only 0 becomes 0: a file's

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/graphics/OverWhite.h"
 #include "platform/graphics/PictureErrors.h"
 
 namespace graphics {
@@ -30,10 +31,6 @@ void Check(VP8StatusCode status) {
   if (status == VP8_STATUS_OK) return;
   if (status == VP8_STATUS_OUT_OF_MEMORY) throw rtl::EOutOfMemory();
   throw EInvalidWebp(Reason(status));
-}
-
-std::uint8_t OverWhite(std::uint8_t channel, std::uint8_t alpha) {
-  return static_cast<std::uint8_t>((channel * alpha + 255 * (255 - alpha) + 127) / 255);
 }
 
 }  // namespace

@@ -1,13 +1,10 @@
 #include "platform/widgets/PictureFromImage.h"
 
+#include "platform/graphics/OverWhite.h"
+
 namespace widgets {
-namespace {
 
-std::uint8_t OverWhite(int channel, int alpha) {
-  return static_cast<std::uint8_t>((channel * alpha + 255 * (255 - alpha) + 127) / 255);
-}
-
-}  // namespace
+using graphics::OverWhite;
 
 graphics::TBitmap PictureFromImage(const QImage& image) {
   graphics::TBitmap picture(image.width(), image.height(), graphics::TBitmap::TUnfilled{});
