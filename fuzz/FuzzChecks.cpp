@@ -13,6 +13,7 @@
 #include "grid/GridArithmetic.h"
 #include "grid/GridOverlay.h"
 #include "grid/TextPicture.h"
+#include "platform/graphics/BmpPixelReader.h"
 #include "platform/graphics/BmpReader.h"
 #include "platform/graphics/JpegReader.h"
 #include "platform/graphics/PictureErrors.h"

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/graphics/Bitmap.h"
+#include "platform/graphics/BmpPixelReader.h"
 #include "platform/graphics/BmpReader.h"
 #include "platform/graphics/PixelRows.h"
 #include "platform/rtl/FileAccess.h"

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/graphics/BmpPixelReader.h"
 #include "platform/graphics/BmpReader.h"
 #include "platform/graphics/BmpWriter.h"
 #include "platform/rtl/Errors.h"
