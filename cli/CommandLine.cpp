@@ -67,6 +67,27 @@ constexpr OptionEntry kOptions[] = {
     {0, "version", false, OptionId::kVersion, "", "show the version and exit"},
 };
 
+// Two characters given for the dark and the light module, as UTF-8.
+struct CustomGlyphs {
+  std::string dark;
+  std::string light;
+};
+
+// Every option as given, before the mode they make is settled.
+struct Given {
+  std::string count_text = "26";
+  grid::TTextEncoding encoding = grid::TTextEncoding::kUtf8Lf;
+  std::optional<std::string> overlay_file;
+  bool detect = false;
+  bool check = false;
+  bool invert = false;
+  std::optional<CustomGlyphs> glyphs;
+  std::optional<int> quiet_zone;
+  std::optional<int> index;
+  bool help = false;
+  bool version = false;
+};
+
 const OptionEntry* FindLong(std::string_view name) {
   for (const auto& option : kOptions) {
     if (option.long_name == name) return &option;
@@ -119,7 +140,7 @@ std::optional<CustomGlyphs> ParseGlyphs(std::string_view value) {
 }
 
 std::optional<UsageError> Apply(const OptionEntry& option, const std::string& value,
-                                Options& options) {
+                                Given& options) {
   switch (option.id) {
     case OptionId::kCount:
       options.count_text = value;
@@ -153,9 +174,8 @@ std::optional<UsageError> Apply(const OptionEntry& option, const std::string& va
       }
       break;
     case OptionId::kIndex:
-      if (auto index = ParseBounded(value, 1, kMostCodes)) {
-        options.index = *index;
-      } else {
+      options.index = ParseBounded(value, 1, kMostCodes);
+      if (!options.index) {
         return UsageError{"--index takes a whole number from 1, not '" + value + "'"};
       }
       break;
@@ -170,48 +190,72 @@ std::optional<UsageError> Apply(const OptionEntry& option, const std::string& va
       }
       break;
     case OptionId::kHelp:
-      options.show_help = true;
+      options.help = true;
       break;
     case OptionId::kVersion:
-      options.show_version = true;
+      options.version = true;
       break;
   }
   return std::nullopt;
 }
 
-// What the options mean together; turns --glyphs into the output's encoding.
-std::optional<UsageError> CheckCombination(Options& options) {
-  if (options.detect && options.check) {
-    return UsageError{"--check goes with the default mode: --detect reports what it scans as"};
+// The glyphs of the output's encoding, or the ones given in it; swapped by
+// --invert.
+std::variant<grid::TTextForm, UsageError> FormOf(const Given& options) {
+  grid::TTextForm form = grid::TTextForm::For(options.encoding);
+  if (options.glyphs) {
+    std::string dark = options.glyphs->dark;
+    std::string light = options.glyphs->light;
+    if (options.encoding == grid::TTextEncoding::kCp936Crlf) {
+      for (std::string* glyph : {&dark, &light}) {
+        std::optional<std::string> bytes = rtl::Utf8ToCp936(*glyph);
+        if (!bytes) return UsageError{"code page 936 has no '" + *glyph + "' for --glyphs"};
+        *glyph = *bytes;
+      }
+    }
+    form = grid::TTextForm::WithGlyphs(options.encoding, std::move(dark), std::move(light));
   }
-  if (options.detect && options.overlay_file) {
-    return UsageError{"--overlay goes with the default mode, not --detect"};
+  return options.invert ? form.Inverted() : form;
+}
+
+// The options each mode refuses, in one place a mode.
+std::optional<UsageError> RefusedByMode(const Given& options) {
+  if (options.detect) {
+    if (options.check) {
+      return UsageError{"--check goes with the default mode: --detect reports what it scans as"};
+    }
+    if (options.overlay_file)
+      return UsageError{"--overlay goes with the default mode, not --detect"};
+    return std::nullopt;
   }
-  if (!options.detect && (options.quiet_zone || options.index != 1)) {
+  // --index 1 names the one code the plain conversion reads anyway.
+  if (options.quiet_zone || options.index.value_or(1) != 1) {
     return UsageError{"--quiet-zone and --index go with --detect"};
   }
-  if (options.glyphs && options.encoding == grid::TTextEncoding::kCp936Crlf) {
-    for (std::string* glyph : {&options.glyphs->dark, &options.glyphs->light}) {
-      std::optional<std::string> bytes = rtl::Utf8ToCp936(*glyph);
-      if (!bytes) return UsageError{"code page 936 has no '" + *glyph + "' for --glyphs"};
-      *glyph = *bytes;
-    }
-  }
   return std::nullopt;
+}
+
+CommandLine CommandOf(const Given& options, const std::vector<std::string>& files) {
+  if (options.help) return HelpCommand{};
+  if (options.version) return VersionCommand{};
+  if (auto error = RefusedByMode(options)) return *error;
+  auto form = FormOf(options);
+  if (auto* error = std::get_if<UsageError>(&form)) return *error;
+  if (files.empty()) return UsageError{"no picture file given"};
+  if (files.size() > 1) return UsageError{"one picture file at a time ('" + files[1] + "' too)"};
+
+  if (options.detect) {
+    return DetectCommand{std::get<grid::TTextForm>(std::move(form)), options.quiet_zone,
+                         options.index.value_or(1), files[0]};
+  }
+  return ConvertCommand{options.count_text, std::get<grid::TTextForm>(std::move(form)),
+                        options.overlay_file, options.check, files[0]};
 }
 
 }  // namespace
 
-grid::TTextForm TextFormOf(const Options& options) {
-  grid::TTextForm form = options.glyphs
-                             ? grid::TTextForm::WithGlyphs(options.encoding, options.glyphs->dark,
-                                                           options.glyphs->light)
-                             : grid::TTextForm::For(options.encoding);
-  return options.invert ? form.Inverted() : form;
-}
-
-std::variant<Options, UsageError> ParseCommandLine(const std::vector<std::string>& arguments) {
-  Options options;
+CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
+  Given options;
   std::vector<std::string> files;
   bool options_ended = false;
 
@@ -257,12 +301,7 @@ std::variant<Options, UsageError> ParseCommandLine(const std::vector<std::string
     if (auto error = Apply(*option, value, options)) return *error;
   }
 
-  if (options.show_help || options.show_version) return options;
-  if (auto error = CheckCombination(options)) return *error;
-  if (files.empty()) return UsageError{"no picture file given"};
-  if (files.size() > 1) return UsageError{"one picture file at a time ('" + files[1] + "' too)"};
-  options.input_file = files[0];
-  return options;
+  return CommandOf(options, files);
 }
 
 std::string HelpText() {

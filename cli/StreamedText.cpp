@@ -5,17 +5,17 @@
 
 namespace cli {
 
-bool CanStreamText(const Options& options, std::int32_t count) {
+bool CanStreamText(const ConvertCommand& command, std::int32_t count) {
   // Counts below 1 write nothing, or fail where the grid is drawn: those take
   // the whole path, which shows exactly how.
-  return count >= 1 && !options.overlay_file && !options.detect && !options.check;
+  return count >= 1 && !command.overlay_file && !command.check;
 }
 
-std::uint64_t StreamTextPicture(const Options& options, std::int32_t count,
+std::uint64_t StreamTextPicture(const ConvertCommand& command, std::int32_t count,
                                 const grid::TTextSink& write) {
   const std::uint64_t budget = rtl::MemoryBudget();
-  graphics::TPictureInput input(options.input_file, budget);
-  return grid::WriteTextPicture(input.Rows(), count, TextFormOf(options), write, budget);
+  graphics::TPictureInput input(command.input_file, budget);
+  return grid::WriteTextPicture(input.Rows(), count, command.form, write, budget);
 }
 
 }  // namespace cli

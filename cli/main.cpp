@@ -75,7 +75,7 @@ constexpr std::string_view kNoDarkModule =
 
 // Loads the picture with its grid, as "Open Image File" does, and writes the
 // text picture, as "Gen Text Code" does; then, when asked, checks it.
-Outcome Convert(const cli::Options& options) {
+Outcome Convert(const cli::ConvertCommand& options) {
   const std::int32_t count = grid::ParseCellCount(options.count_text);
   if (cli::CanStreamText(options, count)) {
     // Written as it is sampled: the outcome's text stays empty.
@@ -96,9 +96,8 @@ Outcome Convert(const cli::Options& options) {
 #endif
   // "Gen Text Code" on the surface: the count parsed above, the rows read.
   graphics::TBitmapRows rows(surface.Picture());
-  const std::uint64_t dark =
-      grid::WriteTextPicture(rows, count, cli::TextFormOf(options),
-                             [&outcome](std::string_view part) { outcome.text.append(part); });
+  const std::uint64_t dark = grid::WriteTextPicture(
+      rows, count, options.form, [&outcome](std::string_view part) { outcome.text.append(part); });
   if (count >= 1 && dark == 0) outcome.report = kNoDarkModule;
   // Only once the conversion has succeeded: a failing one leaves any old
   // file of that name as it was.
@@ -119,7 +118,7 @@ Outcome Convert(const cli::Options& options) {
 #if TESSARIN_WITH_SCAN
 // Finds the code, rebuilds it and writes its exact symbol in the picture's
 // orientation, dark glyphs for the symbol's dark modules.
-Outcome Detect(const cli::Options& options) {
+Outcome Detect(const cli::DetectCommand& options) {
   const graphics::TBitmap picture = graphics::ReadPictureFile(options.input_file);
   const auto index = static_cast<std::size_t>(options.index - 1);
   const scan::TDetection detection = scan::DetectCode(picture, index);
@@ -127,7 +126,7 @@ Outcome Detect(const cli::Options& options) {
       detection.symbol.modules.WithBorder(options.quiet_zone.value_or(detection.quiet_zone_shown));
 
   Outcome outcome;
-  outcome.text = scan::RenderModuleGrid(written, cli::TextFormOf(options));
+  outcome.text = scan::RenderModuleGrid(written, options.form);
   const scan::TScanVerdict verdict =
       scan::CheckScan(written, {detection.code.payload, detection.code.size});
   outcome.report = cli::DetectReport(detection, index, verdict);
@@ -157,40 +156,13 @@ int TextNotWritten(int error) {
   return kConversionFailed;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-#if defined(_WIN32)
-  _setmode(_fileno(stdin), _O_BINARY);
-  _setmode(_fileno(stdout), _O_BINARY);
-#endif
-  auto parsed = cli::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
-  if (auto* usage = std::get_if<cli::UsageError>(&parsed)) return UsageFailure(usage->message);
-  const cli::Options& options = std::get<cli::Options>(parsed);
-  if (options.show_help || options.show_version) {
-    if (WriteAll(stdout, options.show_help ? cli::HelpText() : cli::VersionText())) return 0;
-    std::fprintf(stderr, "tessarin-cli: cannot write the %s: %s\n",
-                 options.show_help ? "help" : "version", std::strerror(errno));
-    return kConversionFailed;
-  }
-  if (options.overlay_file && options.input_file == "-" &&
-      rtl::IsStandardInput(*options.overlay_file)) {
-    return UsageFailure("--overlay names the file standard input reads ('" + *options.overlay_file +
-                        "'); choose another file for the gridded copy");
-  }
-  if (options.overlay_file && options.input_file != "-" &&
-      IsSameFile(*options.overlay_file, options.input_file)) {
-    return UsageFailure("--overlay names the input picture itself ('" + *options.overlay_file +
-                        "'); choose another file for the gridded copy");
-  }
-
+// Runs a conversion or a detection: exceptions end here, as the reason on
+// standard error.
+template <typename Command, typename Run>
+int RunCommand(const Command& command, Run&& run) {
   Outcome outcome;
   try {
-#if TESSARIN_WITH_SCAN
-    outcome = options.detect ? Detect(options) : Convert(options);
-#else
-    outcome = Convert(options);
-#endif
+    outcome = run(command);
   } catch (const rtl::Exception& error) {
     return Fail(error.Message());
   } catch (const std::bad_alloc&) {
@@ -201,4 +173,52 @@ int main(int argc, char** argv) {
   if (!WriteAll(stdout, outcome.text)) return TextNotWritten(errno);
   if (!outcome.report.empty()) Say(outcome.report);
   return outcome.status;
+}
+
+int Show(const std::string& text, const char* what) {
+  if (WriteAll(stdout, text)) return 0;
+  std::fprintf(stderr, "tessarin-cli: cannot write the %s: %s\n", what, std::strerror(errno));
+  return kConversionFailed;
+}
+
+int RunConvert(const cli::ConvertCommand& command) {
+  if (command.overlay_file && command.input_file == "-" &&
+      rtl::IsStandardInput(*command.overlay_file)) {
+    return UsageFailure("--overlay names the file standard input reads ('" + *command.overlay_file +
+                        "'); choose another file for the gridded copy");
+  }
+  if (command.overlay_file && command.input_file != "-" &&
+      IsSameFile(*command.overlay_file, command.input_file)) {
+    return UsageFailure("--overlay names the input picture itself ('" + *command.overlay_file +
+                        "'); choose another file for the gridded copy");
+  }
+  return RunCommand(command, &Convert);
+}
+
+template <class... Ts>
+struct Overloaded : Ts... {
+  using Ts::operator()...;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+#if defined(_WIN32)
+  _setmode(_fileno(stdin), _O_BINARY);
+  _setmode(_fileno(stdout), _O_BINARY);
+#endif
+  return std::visit(
+      Overloaded {
+        [](const cli::UsageError& usage) { return UsageFailure(usage.message); },
+            [](const cli::HelpCommand&) { return Show(cli::HelpText(), "help"); },
+            [](const cli::VersionCommand&) { return Show(cli::VersionText(), "version"); },
+            [](const cli::ConvertCommand& command) { return RunConvert(command); },
+#if TESSARIN_WITH_SCAN
+            [](const cli::DetectCommand& command) { return RunCommand(command, &Detect); },
+#else
+            // The table offers no --detect without the detection layer.
+            [](const cli::DetectCommand&) { return UsageFailure("--detect is not built in"); },
+#endif
+      },
+      cli::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc)));
 }

@@ -5,13 +5,19 @@
 
 namespace {
 
-cli::Options Parsed(std::vector<std::string> arguments) {
-  auto result = cli::ParseCommandLine(arguments);
+// The command a command line makes, which must be of the mode `Command`.
+template <typename Command = cli::ConvertCommand>
+Command Parsed(const std::vector<std::string>& arguments) {
+  cli::CommandLine result = cli::ParseCommandLine(arguments);
   if (auto* error = std::get_if<cli::UsageError>(&result)) {
     ADD_FAILURE() << "usage error: " << error->message;
     return {};
   }
-  return std::get<cli::Options>(result);
+  if (!std::holds_alternative<Command>(result)) {
+    ADD_FAILURE() << "another mode for " << testing::PrintToString(arguments);
+    return {};
+  }
+  return std::get<Command>(result);
 }
 
 TEST(ParseCommandLine, ShortLongAndAttachedForms) {
@@ -19,41 +25,60 @@ TEST(ParseCommandLine, ShortLongAndAttachedForms) {
                                                                      {"-n 0x1A", "a.bmp"},
                                                                      {"--count", " 0x1A", "a.bmp"},
                                                                      {"a.bmp", "--count= 0x1A"}}) {
-    cli::Options options = Parsed(arguments);
-    EXPECT_EQ(options.input_file, "a.bmp") << testing::PrintToString(arguments);
-    EXPECT_EQ(options.count_text, " 0x1A") << testing::PrintToString(arguments);
+    cli::ConvertCommand command = Parsed(arguments);
+    EXPECT_EQ(command.input_file, "a.bmp") << testing::PrintToString(arguments);
+    EXPECT_EQ(command.count_text, " 0x1A") << testing::PrintToString(arguments);
   }
   // The count text is passed on untouched: the count field's rules judge it.
   EXPECT_EQ(Parsed({"-n", "-7", "a.bmp"}).count_text, "-7");
   EXPECT_EQ(Parsed({"a.bmp"}).count_text, "26");
   EXPECT_EQ(Parsed({"--", "-n"}).input_file, "-n");
   EXPECT_EQ(Parsed({"-"}).input_file, "-");
-  EXPECT_EQ(Parsed({"--encoding", "cp936", "a"}).encoding, grid::TTextEncoding::kCp936Crlf);
+  EXPECT_EQ(Parsed({"--encoding", "cp936", "a"}).form,
+            grid::TTextForm::For(grid::TTextEncoding::kCp936Crlf));
+  EXPECT_EQ(Parsed({"a"}).form, grid::TTextForm::For(grid::TTextEncoding::kUtf8Lf));
   EXPECT_EQ(Parsed({"--overlay", "o.bmp", "a"}).overlay_file, "o.bmp");
-  EXPECT_TRUE(Parsed({"--version"}).show_version);
-  EXPECT_TRUE(Parsed({"-h"}).show_help);
+  Parsed<cli::VersionCommand>({"--version"});
+  Parsed<cli::HelpCommand>({"-h"});
+  // Help wins over what else the line holds, even a mode's misfit.
+  Parsed<cli::HelpCommand>({"--detect", "--check", "--help"});
 }
 
+// Each refusal says what is wrong with the line, naming what it refuses.
 TEST(ParseCommandLine, UsageErrors) {
-  for (const auto& arguments :
-       std::vector<std::vector<std::string>>{{},
-                                             {"-x", "a"},
-                                             {"--count"},
-                                             {"a", "b"},
-                                             {"--encoding", "ascii", "a"},
-                                             {"--version=1"},
-                                             {"--cou", "1", "a"},
-                                             {"--glyphs", "a", "x"},
-                                             {"--glyphs", "ab,c", "x"},
-                                             {"--glyphs", "a,\n", "x"},
-                                             {"--glyphs", "\xE5\x9C,a", "x"},
-                                             {"--index", "0", "--detect", "x"},
-                                             {"--index", "2", "x"},
-                                             {"--quiet-zone", "4x", "--detect", "x"},
-                                             {"--detect", "--overlay", "o", "x"}}) {
-    auto result = cli::ParseCommandLine(arguments);
-    EXPECT_TRUE(std::holds_alternative<cli::UsageError>(result))
-        << "arguments: " << testing::PrintToString(arguments);
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string message;
+  };
+  const Case cases[] = {
+      {{}, "no picture file given"},
+      {{"-x", "a"}, "unknown option '-x'"},
+      {{"--count"}, "option '--count' needs a value"},
+      {{"a", "b"}, "one picture file at a time ('b' too)"},
+      {{"--encoding", "ascii", "a"}, "unknown encoding 'ascii' (use utf-8 or cp936)"},
+      {{"--version=1"}, "option '--version' takes no value"},
+      {{"--cou", "1", "a"}, "unknown option '--cou'"},
+      {{"--glyphs", "a", "x"}, "--glyphs takes two printable characters as DARK,LIGHT, not 'a'"},
+      {{"--glyphs", "ab,c", "x"}, "--glyphs takes two printable characters"},
+      {{"--glyphs", "\xE5\x9C,a", "x"}, "--glyphs takes two printable characters"},
+      {{"--encoding", "cp936", "--glyphs", "\xF0\x9F\x80\x84,a", "x"},
+       "code page 936 has no '\xF0\x9F\x80\x84' for --glyphs"},
+      {{"--index", "0", "--detect", "x"}, "--index takes a whole number from 1, not '0'"},
+      {{"--index", "2", "x"}, "--quiet-zone and --index go with --detect"},
+      {{"--quiet-zone", "0", "x"}, "--quiet-zone and --index go with --detect"},
+      {{"--quiet-zone", "4x", "--detect", "x"},
+       "--quiet-zone takes a whole number from 0 to 100, not '4x'"},
+      {{"--detect", "--overlay", "o", "x"}, "--overlay goes with the default mode, not --detect"},
+      {{"--detect", "--check", "x"}, "--check goes with the default mode"},
+      {{"--overlay", "-", "x"}, "--overlay needs a file name, not '-'"},
+  };
+  for (const Case& c : cases) {
+    cli::CommandLine result = cli::ParseCommandLine(c.arguments);
+    ASSERT_TRUE(std::holds_alternative<cli::UsageError>(result))
+        << "arguments: " << testing::PrintToString(c.arguments);
+    EXPECT_NE(std::get<cli::UsageError>(result).message.find(c.message), std::string::npos)
+        << std::get<cli::UsageError>(result).message << " for "
+        << testing::PrintToString(c.arguments);
   }
 }
 
@@ -88,7 +113,7 @@ TEST(ParseCommandLine, GlyphsRefuseWhatIsNotOnePrintableCharacter) {
         << c.what;
   }
   for (const char* accepted : {"\xE5\x9C\x8B", "\xF0\x9F\x80\x84", "#", " ", "\xC3\xA9"}) {
-    EXPECT_TRUE(Parsed({"--glyphs", std::string(accepted) + ",a", "x"}).glyphs) << accepted;
+    EXPECT_EQ(Parsed({"--glyphs", std::string(accepted) + ",a", "x"}).form.dark, accepted);
   }
 }
 
@@ -115,23 +140,33 @@ TEST(EscapeControls, ShowsWhatWouldHideOrMoveText) {
 }
 
 TEST(ParseCommandLine, GlyphsAreTwoCharactersInTheOutputsEncoding) {
-  cli::Options utf8 = Parsed({"--glyphs", "\xE2\x96\x88,,", "x"});
-  ASSERT_TRUE(utf8.glyphs.has_value());
-  EXPECT_EQ(utf8.glyphs->dark, "\xE2\x96\x88");  // U+2588, a full block
-  EXPECT_EQ(utf8.glyphs->light, ",");
-  cli::Options cp936 = Parsed({"--encoding", "CP936", "--glyphs", "\xE5\x9C\x8B,a", "x"});
-  ASSERT_TRUE(cp936.glyphs.has_value());
-  EXPECT_EQ(cp936.glyphs->dark, "\x87\xF8");
-  EXPECT_EQ(cp936.glyphs->light, "a");
+  const grid::TTextForm utf8 = Parsed({"--glyphs", "\xE2\x96\x88,,", "x"}).form;
+  EXPECT_EQ(utf8.dark, "\xE2\x96\x88");  // U+2588, a full block
+  EXPECT_EQ(utf8.light, ",");
+  EXPECT_EQ(utf8.line_end, "\n");
+  const grid::TTextForm cp936 =
+      Parsed({"--encoding", "CP936", "--glyphs", "\xE5\x9C\x8B,a", "x"}).form;
+  EXPECT_EQ(cp936.dark, "\x87\xF8");
+  EXPECT_EQ(cp936.light, "a");
+  EXPECT_EQ(cp936.line_end, "\r\n");
+  // --invert swaps whichever glyphs the form has.
+  const grid::TTextForm inverted = Parsed({"--invert", "--glyphs", "#,.", "x"}).form;
+  EXPECT_EQ(inverted.dark, ".");
+  EXPECT_EQ(inverted.light, "#");
 }
 
-TEST(ParseCommandLine, DetectOptions) {
-  cli::Options options = Parsed({"--detect", "--index", "3", "--quiet-zone=0", "-"});
-  EXPECT_TRUE(options.detect);
-  EXPECT_EQ(options.index, 3);
-  EXPECT_EQ(options.quiet_zone, 0);
-  EXPECT_EQ(Parsed({"--detect", "x"}).quiet_zone, std::nullopt);
+// Each mode holds only its own options.
+TEST(ParseCommandLine, ModesHoldTheirOwnOptions) {
+  const auto detect =
+      Parsed<cli::DetectCommand>({"--detect", "--index", "3", "--quiet-zone=0", "-"});
+  EXPECT_EQ(detect.index, 3);
+  EXPECT_EQ(detect.quiet_zone, 0);
+  EXPECT_EQ(detect.input_file, "-");
+  EXPECT_EQ(Parsed<cli::DetectCommand>({"--detect", "x"}).quiet_zone, std::nullopt);
+  EXPECT_EQ(Parsed<cli::DetectCommand>({"--detect", "--invert", "x"}).form,
+            grid::TTextForm::For(grid::TTextEncoding::kUtf8Lf).Inverted());
   EXPECT_TRUE(Parsed({"--check", "--invert", "x"}).check);
+  EXPECT_FALSE(Parsed({"x"}).check);
 }
 
 }  // namespace
