@@ -13,7 +13,7 @@ bool CanStreamText(const ConvertCommand& command, std::int32_t count) {
 
 std::uint64_t StreamTextPicture(const ConvertCommand& command, std::int32_t count,
                                 const grid::TTextSink& write) {
-  const std::uint64_t budget = rtl::MemoryBudget();
+  rtl::TMemoryBudget& budget = rtl::ProcessBudget();
   graphics::TPictureInput input(command.input_file, budget);
   return grid::WriteTextPicture(input.Rows(), count, command.form, write, budget);
 }

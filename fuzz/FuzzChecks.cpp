@@ -132,16 +132,13 @@ std::int32_t CountForByte(std::uint8_t byte) {
 }
 
 void CheckBmpReader(std::span<const std::uint8_t> input) {
-  const Decoded whole = Decode([&] { return graphics::DecodeBmp(input, kFuzzBudget); });
+  rtl::TMemoryBudget whole_budget(kFuzzBudget);
+  const Decoded whole = Decode([&] { return graphics::DecodeBmp(input, whole_budget); });
   if (whole.picture) TouchLastPixel(*whole.picture);
 
-  // The same bytes as a file, read a batch of rows at a time and sampled.
-  // The picture decoded above holds its share of the budget meanwhile: the
-  // budget grows by as much, so the same files fit.
-  const std::uint64_t budget =
-      kFuzzBudget + (whole.picture ? graphics::TBitmap::RasterBytes(whole.picture->Width(),
-                                                                    whole.picture->Height())
-                                   : 0);
+  // The same bytes as a file, read a batch of rows at a time and sampled,
+  // in a budget of their own: the picture above still holds its share.
+  rtl::TMemoryBudget budget(kFuzzBudget);
   const std::string path = ScratchFile(input);
   rtl::TReadOnlyFile file(path, budget);
   Decoded from_file = Decode([&] { return graphics::DecodeBmpFile(file, budget); });
@@ -180,19 +177,20 @@ void CheckBmpReader(std::span<const std::uint8_t> input) {
 // would differ between two decodes into fresh rasters).
 template <typename Decode>
 void CheckCompressedReader(std::span<const std::uint8_t> input, Decode decode) {
+  rtl::TMemoryBudget first_budget(kFuzzBudget);
   std::optional<graphics::TBitmap> first;
   try {
-    first = decode(input, kFuzzBudget);
+    first = decode(input, first_budget);
   } catch (const graphics::EInvalidPicture&) {
     return;
   } catch (const rtl::EOutOfMemory&) {
     return;
   }
   TouchLastPixel(*first);
-  // The first picture still holds its share: the second decode gets the
-  // same room beside it.
-  const graphics::TBitmap again = graphics::DecodePicture(
-      input, kFuzzBudget + graphics::TBitmap::RasterBytes(first->Width(), first->Height()));
+  // The first picture still holds its share: the second decode gets a
+  // budget of its own.
+  rtl::TMemoryBudget again_budget(kFuzzBudget);
+  const graphics::TBitmap again = graphics::DecodePicture(input, again_budget);
   Require(again.Width() == first->Width() && again.Height() == first->Height(),
           "the picture input gives another size");
   for (std::int32_t y = 0; y < again.Height(); ++y) {
@@ -202,18 +200,21 @@ void CheckCompressedReader(std::span<const std::uint8_t> input, Decode decode) {
 }
 
 void CheckPngReader(std::span<const std::uint8_t> input) {
-  CheckCompressedReader(
-      input, [](auto bytes, std::uint64_t budget) { return graphics::DecodePng(bytes, budget); });
+  CheckCompressedReader(input, [](auto bytes, rtl::TMemoryBudget& budget) {
+    return graphics::DecodePng(bytes, budget);
+  });
 }
 
 void CheckJpegReader(std::span<const std::uint8_t> input) {
-  CheckCompressedReader(
-      input, [](auto bytes, std::uint64_t budget) { return graphics::DecodeJpeg(bytes, budget); });
+  CheckCompressedReader(input, [](auto bytes, rtl::TMemoryBudget& budget) {
+    return graphics::DecodeJpeg(bytes, budget);
+  });
 }
 
 void CheckWebpReader(std::span<const std::uint8_t> input) {
-  CheckCompressedReader(
-      input, [](auto bytes, std::uint64_t budget) { return graphics::DecodeWebp(bytes, budget); });
+  CheckCompressedReader(input, [](auto bytes, rtl::TMemoryBudget& budget) {
+    return graphics::DecodeWebp(bytes, budget);
+  });
 }
 
 void CheckCellCount(std::span<const std::uint8_t> input) {
@@ -233,10 +234,11 @@ void CheckConversion(std::span<const std::uint8_t> input) {
   const std::int32_t count = CountForByte(input[0]);
   try {
     graphics::TDisplaySurface surface;
-    graphics::TBitmap picture = graphics::DecodeBmp(input.subspan(1), kFuzzBudget);
+    rtl::TMemoryBudget budget(kFuzzBudget);
+    graphics::TBitmap picture = graphics::DecodeBmp(input.subspan(1), budget);
     grid::ShowPictureWithGrid(surface, std::move(picture), count);
     const std::string text = grid::GenerateTextCode(surface, std::to_string(count),
-                                                    grid::TTextEncoding::kCp936Crlf, kFuzzBudget);
+                                                    grid::TTextEncoding::kCp936Crlf, budget);
     const std::size_t rows = count > 0 ? static_cast<std::size_t>(count) : 0;
     Require(text.size() == rows * (2 * rows + 2), "the text is not N rows of N glyphs");
   } catch (const rtl::Exception&) {

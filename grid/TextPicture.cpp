@@ -64,7 +64,8 @@ class TRowWriter {
 
 }  // namespace
 
-rtl::TMemoryReservation TModuleMatrix::ReserveTable(std::int32_t count, std::uint64_t budget) {
+rtl::TMemoryReservation TModuleMatrix::ReserveTable(std::int32_t count,
+                                                    rtl::TMemoryBudget& budget) {
   std::int64_t size = std::int64_t{count} + 5;
   if (size < 0) throw rtl::ERangeError();
   if (size * std::int64_t{sizeof(std::int32_t)} > std::numeric_limits<std::int32_t>::max()) {
@@ -74,13 +75,13 @@ rtl::TMemoryReservation TModuleMatrix::ReserveTable(std::int32_t count, std::uin
   return rtl::TMemoryReservation(rtl::SaturatingProduct({cells, sizeof(std::int32_t)}), budget);
 }
 
-TModuleMatrix::TModuleMatrix(std::int32_t count, std::uint64_t budget)
+TModuleMatrix::TModuleMatrix(std::int32_t count, rtl::TMemoryBudget& budget)
     : reservation_(ReserveTable(count, budget)), size_(count + 5) {
   cells_.assign(static_cast<std::size_t>(size_) * static_cast<std::size_t>(size_), 0);
 }
 
 TModuleMatrix SampleModules(const graphics::TDisplaySurface& surface, std::int32_t count,
-                            std::uint64_t budget) {
+                            rtl::TMemoryBudget& budget) {
   TModuleMatrix matrix(count, budget);
   if (count + std::int64_t{1} <= 0) return matrix;
   TSamplePoints points(surface.Width(), surface.Height(), count, count + 1);
@@ -90,13 +91,13 @@ TModuleMatrix SampleModules(const graphics::TDisplaySurface& surface, std::int32
 }
 
 std::string RenderTextPicture(const TModuleMatrix& matrix, std::int32_t count,
-                              TTextEncoding encoding, std::uint64_t budget) {
+                              TTextEncoding encoding, rtl::TMemoryBudget& budget) {
   if (count <= 0) return {};
   if (matrix.Size() < count + std::int64_t{5}) {
     throw std::invalid_argument("module table smaller than the count");
   }
   const TTextForm form = TTextForm::For(encoding);
-  rtl::RequireWithinBudget(form.TextBytes(count), budget);
+  budget.Require(form.TextBytes(count));
   std::string text;
   text.resize(static_cast<std::size_t>(form.TextBytes(count)));
   char* out = text.data();
@@ -108,13 +109,13 @@ std::string RenderTextPicture(const TModuleMatrix& matrix, std::int32_t count,
 
 std::uint64_t WriteTextPicture(graphics::TPixelRows& picture, std::int32_t count,
                                TTextEncoding encoding, const TTextSink& write,
-                               std::uint64_t budget) {
+                               rtl::TMemoryBudget& budget) {
   return WriteTextPicture(picture, count, TTextForm::For(encoding), write, budget);
 }
 
 std::uint64_t WriteTextPicture(graphics::TPixelRows& picture, std::int32_t count,
                                const TTextForm& form, const TTextSink& write,
-                               std::uint64_t budget) {
+                               rtl::TMemoryBudget& budget) {
   {
     // The checks SampleModules and RenderTextPicture make, in their order,
     // with the table's share of the budget held as theirs is, though no
@@ -125,7 +126,7 @@ std::uint64_t WriteTextPicture(graphics::TPixelRows& picture, std::int32_t count
       if (count == 0) CellSamplePoint(1, picture.Width(), count);
       return 0;
     }
-    rtl::RequireWithinBudget(form.TextBytes(count), budget);
+    budget.Require(form.TextBytes(count));
   }
   TSamplePoints points(picture.Width(), picture.Height(), count, count);
   points.AnnounceRows(picture);
@@ -171,12 +172,12 @@ std::uint64_t WriteTextPicture(graphics::TPixelRows& picture, std::int32_t count
 }
 
 std::string GenerateTextCode(const graphics::TDisplaySurface& surface, std::string_view count_text,
-                             TTextEncoding encoding, std::uint64_t budget) {
+                             TTextEncoding encoding, rtl::TMemoryBudget& budget) {
   return GenerateTextCode(surface, count_text, TTextForm::For(encoding), budget);
 }
 
 std::string GenerateTextCode(const graphics::TDisplaySurface& surface, std::string_view count_text,
-                             const TTextForm& form, std::uint64_t budget) {
+                             const TTextForm& form, rtl::TMemoryBudget& budget) {
   std::int32_t count = ParseCellCount(count_text);
   graphics::TBitmapRows rows(surface.Picture());
   std::string text;

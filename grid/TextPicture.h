@@ -22,11 +22,11 @@ class TModuleMatrix {
   // bytes than a signed 32-bit size can say, and EOutOfMemory when the table
   // would not fit `budget` bytes with the other large allocations alive.
   // Nothing is allocated before these checks.
-  explicit TModuleMatrix(std::int32_t count, std::uint64_t budget = rtl::MemoryBudget());
+  explicit TModuleMatrix(std::int32_t count, rtl::TMemoryBudget& budget = rtl::ProcessBudget());
 
   // The checks the constructor makes, and the table's share of the budget,
   // without the table.
-  static rtl::TMemoryReservation ReserveTable(std::int32_t count, std::uint64_t budget);
+  static rtl::TMemoryReservation ReserveTable(std::int32_t count, rtl::TMemoryBudget& budget);
 
   std::int32_t Size() const { return size_; }
   std::int32_t At(std::int32_t i, std::int32_t j) const { return cells_[Index(i, j)]; }
@@ -53,13 +53,14 @@ class TModuleMatrix {
 // picture's own pixels, not the grid drawn over them.
 // Throws what TModuleMatrix and CellSamplePoint throw.
 TModuleMatrix SampleModules(const graphics::TDisplaySurface& surface, std::int32_t count,
-                            std::uint64_t budget = rtl::MemoryBudget());
+                            rtl::TMemoryBudget& budget = rtl::ProcessBudget());
 
 // Rows 1 .. N of columns 1 .. N, top row first, DarkGlyph for 1 and
 // LightGlyph for 0; every row ends in a line break, the last one included.
 // Empty for N <= 0. Throws EOutOfMemory when the text would not fit `budget`.
 std::string RenderTextPicture(const TModuleMatrix& matrix, std::int32_t count,
-                              TTextEncoding encoding, std::uint64_t budget = rtl::MemoryBudget());
+                              TTextEncoding encoding,
+                              rtl::TMemoryBudget& budget = rtl::ProcessBudget());
 
 // Receives the text picture a batch of whole rows at a time.
 using TTextSink = std::function<void(std::string_view)>;
@@ -70,20 +71,22 @@ using TTextSink = std::function<void(std::string_view)>;
 // Returns the number of dark modules written.
 std::uint64_t WriteTextPicture(graphics::TPixelRows& picture, std::int32_t count,
                                TTextEncoding encoding, const TTextSink& write,
-                               std::uint64_t budget = rtl::MemoryBudget());
+                               rtl::TMemoryBudget& budget = rtl::ProcessBudget());
 
 // The same in any text form: its glyphs for dark and light modules, its line
 // end. The text's size is checked against the budget at the wider glyph.
 std::uint64_t WriteTextPicture(graphics::TPixelRows& picture, std::int32_t count,
                                const TTextForm& form, const TTextSink& write,
-                               std::uint64_t budget = rtl::MemoryBudget());
+                               rtl::TMemoryBudget& budget = rtl::ProcessBudget());
 
 // The "Gen Text Code" command without its text view: the count from
 // `count_text`, the modules sampled from `surface`, the rows rendered. Nothing
 // is rendered unless parsing and sampling succeed.
 std::string GenerateTextCode(const graphics::TDisplaySurface& surface, std::string_view count_text,
-                             TTextEncoding encoding, std::uint64_t budget = rtl::MemoryBudget());
+                             TTextEncoding encoding,
+                             rtl::TMemoryBudget& budget = rtl::ProcessBudget());
 std::string GenerateTextCode(const graphics::TDisplaySurface& surface, std::string_view count_text,
-                             const TTextForm& form, std::uint64_t budget = rtl::MemoryBudget());
+                             const TTextForm& form,
+                             rtl::TMemoryBudget& budget = rtl::ProcessBudget());
 
 }  // namespace grid

@@ -5,10 +5,10 @@
 namespace scan {
 
 std::string RenderModuleGrid(const TModuleGrid& modules, const grid::TTextForm& glyphs,
-                             std::uint64_t budget) {
+                             rtl::TMemoryBudget& budget) {
   const auto size = static_cast<std::uint64_t>(modules.Size());
   const std::uint64_t bytes = glyphs.TextBytes(static_cast<std::int32_t>(size));
-  rtl::RequireWithinBudget(bytes, budget);
+  budget.Require(bytes);
 
   std::string text;
   text.reserve(static_cast<std::size_t>(bytes));

@@ -11,6 +11,6 @@ namespace scan {
 // One line per row of `modules`, top first, every line ended. Throws
 // EOutOfMemory when the text would not fit `budget`.
 std::string RenderModuleGrid(const TModuleGrid& modules, const grid::TTextForm& glyphs,
-                             std::uint64_t budget = rtl::MemoryBudget());
+                             rtl::TMemoryBudget& budget = rtl::ProcessBudget());
 
 }  // namespace scan

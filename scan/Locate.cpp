@@ -113,7 +113,7 @@ std::vector<TFoundCode> DecodeWithFallbacks(const TLuminance& picture, bool ligh
   const std::uint64_t doubled_bytes = rtl::SaturatingProduct(
       {static_cast<std::uint64_t>(picture.width), static_cast<std::uint64_t>(picture.height), 4});
   if (std::max(picture.width, picture.height) <= kUpscaleMaxSide &&
-      doubled_bytes <= rtl::MemoryBudget()) {
+      rtl::ProcessBudget().Fits(doubled_bytes)) {
     found = Decode(Doubled(picture), ZXing::Binarizer::LocalAverage, 2, light_on_dark);
     if (!found.empty()) return found;
   }

@@ -30,9 +30,8 @@ std::vector<int> ModulePixelsFor(int size) {
 
 std::vector<std::uint8_t> Paint(const TModuleGrid& modules, int module_pixels, int& side) {
   side = (modules.Size() + 2 * kQuietZone) * module_pixels;
-  rtl::RequireWithinBudget(
-      rtl::SaturatingProduct({static_cast<std::uint64_t>(side), static_cast<std::uint64_t>(side)}),
-      rtl::MemoryBudget());
+  rtl::ProcessBudget().Require(
+      rtl::SaturatingProduct({static_cast<std::uint64_t>(side), static_cast<std::uint64_t>(side)}));
   std::vector<std::uint8_t> pixels(static_cast<std::size_t>(side) * static_cast<std::size_t>(side),
                                    255);
   for (int y = 0; y < modules.Size(); ++y) {

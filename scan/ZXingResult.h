@@ -4,11 +4,11 @@
 // place. zxing-cpp 1.4 has no version accessor; a later release's version()
 // can replace SymbolVersion alone.
 
+#include <ZXing/Result.h>
+
 #include <cstdint>
 #include <optional>
 #include <vector>
-
-#include <ZXing/Result.h>
 
 #include "scan/QrVersion.h"
 

@@ -17,24 +17,26 @@ TBitmap::Raster TBitmap::AllocateRaster(std::size_t pixels) {
   return Raster(static_cast<TColor*>(::operator new(pixels * sizeof(TColor))));
 }
 
-TBitmap::TBitmap(std::int32_t width, std::int32_t height, TColor fill)
-    : TBitmap(width, height, TUnfilled{}) {
+TBitmap::TBitmap(std::int32_t width, std::int32_t height, TColor fill, rtl::TMemoryBudget& budget)
+    : TBitmap(width, height, TUnfilled{}, budget) {
   std::fill_n(pixels_.get(), PixelCount(), fill);
 }
 
-TBitmap::TBitmap(std::int32_t width, std::int32_t height, TUnfilled) {
+TBitmap::TBitmap(std::int32_t width, std::int32_t height, TUnfilled, rtl::TMemoryBudget& budget) {
   if (width < 0 || height < 0) throw std::invalid_argument("negative picture size");
   // Either both sides or neither: a picture of no width but some height has
   // rows with no pixels, which nothing can read.
   if ((width == 0) != (height == 0)) throw std::invalid_argument("picture with one side empty");
-  reservation_ = rtl::TMemoryReservation(RasterBytes(width, height), rtl::MemoryBudget());
+  reservation_ = budget.Reserve(RasterBytes(width, height));
   width_ = width;
   height_ = height;
   pixels_ = AllocateRaster(PixelCount());
 }
 
 TBitmap::TBitmap(const TBitmap& other)
-    : reservation_(other.reservation_.Bytes(), rtl::MemoryBudget()),
+    : reservation_(other.reservation_.Bytes(), other.reservation_.Budget() != nullptr
+                                                   ? *other.reservation_.Budget()
+                                                   : rtl::ProcessBudget()),
       width_(other.width_),
       height_(other.height_),
       pixels_(AllocateRaster(other.PixelCount())) {

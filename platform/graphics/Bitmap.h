@@ -14,18 +14,21 @@ class TBitmap {
  public:
   TBitmap() = default;  // the empty 0 x 0 picture
 
-  // A picture filled with `fill`. Throws EOutOfMemory when the raster would not
-  // fit the memory budget, std::invalid_argument for a negative size or one
-  // side empty without the other (0 x 0 is the empty picture).
-  TBitmap(std::int32_t width, std::int32_t height, TColor fill = clWhite);
+  // A picture filled with `fill`, its raster held in `budget`. Throws
+  // EOutOfMemory when the raster would not fit there, std::invalid_argument
+  // for a negative size or one side empty without the other (0 x 0 is the
+  // empty picture).
+  TBitmap(std::int32_t width, std::int32_t height, TColor fill = clWhite,
+          rtl::TMemoryBudget& budget = rtl::ProcessBudget());
 
   // The same, its pixels left unwritten for a decoder that writes every one:
   // a large raster is then touched once, not filled and overwritten.
   struct TUnfilled {};
-  TBitmap(std::int32_t width, std::int32_t height, TUnfilled);
+  TBitmap(std::int32_t width, std::int32_t height, TUnfilled,
+          rtl::TMemoryBudget& budget = rtl::ProcessBudget());
 
-  // A copy holds its own share of the memory budget (EOutOfMemory when there
-  // is none left); a move hands the share on.
+  // A copy holds its own share of the original's budget (EOutOfMemory when
+  // there is none left); a move hands the share on.
   TBitmap(const TBitmap& other);
   TBitmap& operator=(const TBitmap& other);
   TBitmap(TBitmap&&) noexcept = default;

@@ -12,20 +12,20 @@ using bmp::Header;
 using bmp::Invalid;
 
 std::unique_ptr<TBmpPixelReader> TBmpPixelReader::Open(rtl::TReadOnlyFile& file,
-                                                       std::uint64_t budget) {
+                                                       rtl::TMemoryBudget& budget) {
   if (file.Size() == 0)
-    return std::unique_ptr<TBmpPixelReader>(new TBmpPixelReader(file, bmp::Header{}));
+    return std::unique_ptr<TBmpPixelReader>(new TBmpPixelReader(file, bmp::Header{}, budget));
   static_assert(bmp::kHeaderExtent <= 4096);
   const std::span<const std::uint8_t> prefix = file.Bytes(0, 4096);
   if (prefix.size() < 4096 && prefix.size() < file.Size()) Invalid();  // shrank since opened
   Header header = bmp::ReadCheckedHeader(bmp::ByteReader(prefix, file.Size()));
   if (bmp::IsRunLength(header)) return nullptr;
-  rtl::RequireWithinBudget(TBitmap::RasterBytes(header.width, header.height), budget);
+  budget.Require(TBitmap::RasterBytes(header.width, header.height));
 
   // Decoding makes its pixel format's reader next, which refuses bit-field
   // masks that are not contiguous.
   bmp::WithPixelFormat(header, [](const auto&) {});
-  std::unique_ptr<TBmpPixelReader> reader(new TBmpPixelReader(file, std::move(header)));
+  std::unique_ptr<TBmpPixelReader> reader(new TBmpPixelReader(file, std::move(header), budget));
   // A palette shorter than the bits can index makes some pixels invalid:
   // every one is looked at, a row at a time, as decoding the whole would.
   const Header& checked = *reader->header_;
@@ -44,7 +44,7 @@ std::unique_ptr<TBmpPixelReader> TBmpPixelReader::Open(rtl::TReadOnlyFile& file,
 
 TBitmap TBmpPixelReader::DecodeAll() {
   const Header& header = *header_;
-  TBitmap picture(Width(), Height(), TBitmap::TUnfilled{});  // every pixel is written
+  TBitmap picture(Width(), Height(), TBitmap::TUnfilled{}, budget_);  // every pixel is written
   if (header.height == 0) return picture;
   const std::uint64_t stride = bmp::Stride(header);
   const std::uint64_t height = static_cast<std::uint64_t>(header.height);
@@ -63,8 +63,9 @@ TBitmap TBmpPixelReader::DecodeAll() {
   return picture;
 }
 
-TBmpPixelReader::TBmpPixelReader(rtl::TReadOnlyFile& file, bmp::Header header)
-    : file_(file), header_(std::make_unique<bmp::Header>(std::move(header))) {}
+TBmpPixelReader::TBmpPixelReader(rtl::TReadOnlyFile& file, bmp::Header header,
+                                 rtl::TMemoryBudget& budget)
+    : file_(file), header_(std::make_unique<bmp::Header>(std::move(header))), budget_(budget) {}
 
 TBmpPixelReader::~TBmpPixelReader() = default;
 

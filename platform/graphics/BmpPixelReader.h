@@ -26,9 +26,10 @@ class TBmpPixelReader final : public TPixelRows {
   // raster that would pass `budget`, then EInvalidGraphic for bit-field masks
   // that are not contiguous. A palette shorter than its bits can index is
   // the one case that needs the pixels: then every index is checked first.
-  // An empty file is the empty 0 x 0 picture. `file` must outlive the reader.
+  // An empty file is the empty 0 x 0 picture. `file` and `budget` must
+  // outlive the reader; DecodeAll holds its raster in `budget`.
   static std::unique_ptr<TBmpPixelReader> Open(rtl::TReadOnlyFile& file,
-                                               std::uint64_t budget = rtl::MemoryBudget());
+                                               rtl::TMemoryBudget& budget = rtl::ProcessBudget());
   ~TBmpPixelReader() override;
 
   std::int32_t Width() const override;
@@ -45,13 +46,14 @@ class TBmpPixelReader final : public TPixelRows {
   TBitmap DecodeAll();
 
  private:
-  TBmpPixelReader(rtl::TReadOnlyFile& file, bmp::Header header);
+  TBmpPixelReader(rtl::TReadOnlyFile& file, bmp::Header header, rtl::TMemoryBudget& budget);
   // Bytes [begin, end) of a stored row, all of them.
   const std::uint8_t* StoredRowBytes(std::uint64_t stored_row, std::uint64_t begin,
                                      std::uint64_t end);
 
   rtl::TReadOnlyFile& file_;
   std::unique_ptr<bmp::Header> header_;
+  rtl::TMemoryBudget& budget_;  // DecodeAll's raster's
 };
 
 }  // namespace graphics

@@ -8,7 +8,7 @@
 
 namespace graphics {
 
-TBitmap DecodeBmp(std::span<const std::uint8_t> bytes, std::uint64_t budget) {
+TBitmap DecodeBmp(std::span<const std::uint8_t> bytes, rtl::TMemoryBudget& budget) {
   if (bytes.empty()) return TBitmap();
   const bmp::ByteReader in(bytes);
   const bmp::Header header = bmp::ReadCheckedHeader(in);
@@ -16,16 +16,16 @@ TBitmap DecodeBmp(std::span<const std::uint8_t> bytes, std::uint64_t budget) {
   // A small stream can claim a huge picture: it is checked whole before a
   // raster is made for it, so an invalid one costs no more than its length.
   if (run_length) bmp::CheckRunLength(in, header);
-  rtl::RequireWithinBudget(TBitmap::RasterBytes(header.width, header.height), budget);
+  budget.Require(TBitmap::RasterBytes(header.width, header.height));
 
   const auto width = static_cast<std::int32_t>(header.width);
   const auto height = static_cast<std::int32_t>(header.height);
   if (run_length) {
-    TBitmap picture(width, height, clWhite);
+    TBitmap picture(width, height, clWhite, budget);
     bmp::DecodeRunLength(in, header, picture);
     return picture;
   }
-  TBitmap picture(width, height, TBitmap::TUnfilled{});  // every pixel is written
+  TBitmap picture(width, height, TBitmap::TUnfilled{}, budget);  // every pixel is written
   const std::uint64_t stride = bmp::Stride(header);
   bmp::WithPixelFormat(header, [&](const auto& pixel_at) {
     for (std::uint64_t stored = 0; stored < static_cast<std::uint64_t>(header.height); ++stored) {
@@ -36,7 +36,7 @@ TBitmap DecodeBmp(std::span<const std::uint8_t> bytes, std::uint64_t budget) {
   return picture;
 }
 
-TBitmap DecodeBmpFile(rtl::TReadOnlyFile& file, std::uint64_t budget) {
+TBitmap DecodeBmpFile(rtl::TReadOnlyFile& file, rtl::TMemoryBudget& budget) {
   if (auto reader = TBmpPixelReader::Open(file, budget)) return reader->DecodeAll();
   return DecodeBmp(file.ReadAll(), budget);  // run-length: checked and decoded whole
 }

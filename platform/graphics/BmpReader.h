@@ -23,7 +23,8 @@ namespace graphics {
 // pointing outside the palette or below the last row throws EInvalidGraphic; a
 // picture whose raster would pass `budget` throws EOutOfMemory before anything
 // is allocated.
-TBitmap DecodeBmp(std::span<const std::uint8_t> bytes, std::uint64_t budget = rtl::MemoryBudget());
+TBitmap DecodeBmp(std::span<const std::uint8_t> bytes,
+                  rtl::TMemoryBudget& budget = rtl::ProcessBudget());
 
 // Throws EInvalidGraphic unless `head` (the file's first bytes, at most two)
 // can start a BMP file: empty, or "BM".
@@ -32,6 +33,6 @@ void CheckBmpSignature(const std::uint8_t* head, std::size_t size);
 // DecodeBmp for an opened file: an uncompressed one read through a small
 // buffer into the raster (no copy of the file is made), a run-length one read
 // whole first. The same pictures and errors as DecodeBmp on the file's bytes.
-TBitmap DecodeBmpFile(rtl::TReadOnlyFile& file, std::uint64_t budget = rtl::MemoryBudget());
+TBitmap DecodeBmpFile(rtl::TReadOnlyFile& file, rtl::TMemoryBudget& budget = rtl::ProcessBudget());
 
 }  // namespace graphics

@@ -26,7 +26,7 @@ std::vector<std::uint8_t> EncodeBmp(const TBitmap& picture) {
   const std::uint64_t file_size = kHeaders + stride * height;
   // The format's size fields are 32 bits wide.
   if (file_size > 0xFFFFFFFFu) throw rtl::EOutOfMemory();
-  rtl::RequireWithinBudget(file_size, rtl::MemoryBudget());
+  rtl::ProcessBudget().Require(file_size);
 
   std::vector<std::uint8_t> out(static_cast<std::size_t>(file_size), 0);
   out[0] = 'B';

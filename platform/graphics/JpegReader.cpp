@@ -32,7 +32,7 @@ bool HasJpegSignature(std::span<const std::uint8_t> bytes) {
   return bytes.size() >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF;
 }
 
-TBitmap DecodeJpeg(std::span<const std::uint8_t> bytes, std::uint64_t budget) {
+TBitmap DecodeJpeg(std::span<const std::uint8_t> bytes, rtl::TMemoryBudget& budget) {
   if (!HasJpegSignature(bytes)) throw EInvalidJpeg("not a JPEG file");
   Handle handle(tjInitDecompress());
   if (!handle) throw rtl::EOutOfMemory();
@@ -65,12 +65,12 @@ TBitmap DecodeJpeg(std::span<const std::uint8_t> bytes, std::uint64_t budget) {
   const std::uint64_t decoder_bytes = decoded_bytes + coefficient_bytes;
   const rtl::TMemoryReservation decoder_share(
       decoder_bytes < decoded_bytes ? UINT64_MAX : decoder_bytes, budget);
-  rtl::RequireWithinBudget(TBitmap::RasterBytes(width, height), budget);
+  budget.Require(TBitmap::RasterBytes(width, height));
 
   const int flags = TJFLAG_STOPONWARNING;
   if (direct) {
     static_assert(sizeof(TColor) == 3);  // red, green, blue: the decoder's TJPF_RGB
-    TBitmap picture(width, height, TBitmap::TUnfilled{});
+    TBitmap picture(width, height, TBitmap::TUnfilled{}, budget);
     if (tjDecompress2(handle.get(), bytes.data(), size,
                       reinterpret_cast<unsigned char*>(picture.Row(0)), width, 0, height, TJPF_RGB,
                       flags) != 0) {
@@ -102,7 +102,7 @@ TBitmap DecodeJpeg(std::span<const std::uint8_t> bytes, std::uint64_t budget) {
       out[2] = InkOverWhite(y, black);
     }
   }
-  return Oriented(decoded.data(), width, height, markers.orientation);
+  return Oriented(decoded.data(), width, height, markers.orientation, budget);
 }
 
 }  // namespace graphics

@@ -18,6 +18,7 @@ bool HasJpegSignature(std::span<const std::uint8_t> bytes);
 // anything is decoded (EOutOfMemory). A file the decoder refuses or warns
 // about (a truncated or corrupt one, whose missing pixels it would invent)
 // throws EInvalidJpeg with its reason.
-TBitmap DecodeJpeg(std::span<const std::uint8_t> bytes, std::uint64_t budget = rtl::MemoryBudget());
+TBitmap DecodeJpeg(std::span<const std::uint8_t> bytes,
+                   rtl::TMemoryBudget& budget = rtl::ProcessBudget());
 
 }  // namespace graphics

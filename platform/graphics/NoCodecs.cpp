@@ -13,8 +13,14 @@ bool HasPngSignature(std::span<const std::uint8_t>) { return false; }
 bool HasJpegSignature(std::span<const std::uint8_t>) { return false; }
 bool HasWebpSignature(std::span<const std::uint8_t>) { return false; }
 
-TBitmap DecodePng(std::span<const std::uint8_t>, std::uint64_t) { throw rtl::EInvalidGraphic(); }
-TBitmap DecodeJpeg(std::span<const std::uint8_t>, std::uint64_t) { throw rtl::EInvalidGraphic(); }
-TBitmap DecodeWebp(std::span<const std::uint8_t>, std::uint64_t) { throw rtl::EInvalidGraphic(); }
+TBitmap DecodePng(std::span<const std::uint8_t>, rtl::TMemoryBudget&) {
+  throw rtl::EInvalidGraphic();
+}
+TBitmap DecodeJpeg(std::span<const std::uint8_t>, rtl::TMemoryBudget&) {
+  throw rtl::EInvalidGraphic();
+}
+TBitmap DecodeWebp(std::span<const std::uint8_t>, rtl::TMemoryBudget&) {
+  throw rtl::EInvalidGraphic();
+}
 
 }  // namespace graphics

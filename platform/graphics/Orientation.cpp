@@ -2,12 +2,12 @@
 
 namespace graphics {
 
-TBitmap Oriented(const std::uint8_t* rgb, std::int32_t width, std::int32_t height,
-                 int orientation) {
+TBitmap Oriented(const std::uint8_t* rgb, std::int32_t width, std::int32_t height, int orientation,
+                 rtl::TMemoryBudget& budget) {
   const bool swaps = orientation >= 5 && orientation <= 8;
   const std::int32_t out_width = swaps ? height : width;
   const std::int32_t out_height = swaps ? width : height;
-  TBitmap picture(out_width, out_height, TBitmap::TUnfilled{});
+  TBitmap picture(out_width, out_height, TBitmap::TUnfilled{}, budget);
   for (std::int32_t y = 0; y < out_height; ++y) {
     TColor* row = picture.Row(y);
     for (std::int32_t x = 0; x < out_width; ++x) {

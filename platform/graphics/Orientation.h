@@ -13,6 +13,7 @@ namespace graphics {
 //   5 transposed       6 turned 90 clockwise   7 transversed   8 turned 90 anticlockwise
 //
 // Orientations 5 to 8 swap width and height. Throws what TBitmap throws.
-TBitmap Oriented(const std::uint8_t* rgb, std::int32_t width, std::int32_t height, int orientation);
+TBitmap Oriented(const std::uint8_t* rgb, std::int32_t width, std::int32_t height, int orientation,
+                 rtl::TMemoryBudget& budget);
 
 }  // namespace graphics

@@ -10,7 +10,8 @@ namespace {
 
 constexpr std::size_t kHeadBytes = 12;
 
-TBitmap DecodeAs(TPictureFormat format, std::span<const std::uint8_t> bytes, std::uint64_t budget) {
+TBitmap DecodeAs(TPictureFormat format, std::span<const std::uint8_t> bytes,
+                 rtl::TMemoryBudget& budget) {
   switch (format) {
     case TPictureFormat::kPng:
       return DecodePng(bytes, budget);
@@ -42,11 +43,12 @@ void CheckPictureSignature(const std::uint8_t* head, std::size_t size) {
   CheckBmpSignature(head, size);
 }
 
-TBitmap DecodePicture(std::span<const std::uint8_t> bytes, std::uint64_t budget) {
+TBitmap DecodePicture(std::span<const std::uint8_t> bytes, rtl::TMemoryBudget& budget) {
   return DecodeAs(PictureFormatOf(bytes.first(std::min(bytes.size(), kHeadBytes))), bytes, budget);
 }
 
-TPictureInput::TPictureInput(const std::string& path, std::uint64_t budget) : budget_(budget) {
+TPictureInput::TPictureInput(const std::string& path, rtl::TMemoryBudget& budget)
+    : budget_(&budget) {
   if (path == "-") {
     // Redirected from a file, it is read as that file is; a pipe is read
     // through once, whole.
@@ -63,7 +65,7 @@ TPixelRows& TPictureInput::Rows() {
   if (sampled_) return *sampled_;
   if (picture_rows_) return *picture_rows_;
   if (file_ && PictureFormatOf(file_->Bytes(0, kHeadBytes)) == TPictureFormat::kBmp) {
-    sampled_ = TBmpPixelReader::Open(*file_, budget_);
+    sampled_ = TBmpPixelReader::Open(*file_, *budget_);
     if (sampled_) return *sampled_;
   }
   // Compressed pictures are decoded whole.
@@ -74,17 +76,17 @@ TPixelRows& TPictureInput::Rows() {
 
 TBitmap TPictureInput::TakePicture() {
   if (picture_) return std::move(*picture_);
-  if (!file_) return DecodePicture(standard_input_.bytes, budget_);
+  if (!file_) return DecodePicture(standard_input_.bytes, *budget_);
   const TPictureFormat format = PictureFormatOf(file_->Bytes(0, kHeadBytes));
-  if (format == TPictureFormat::kBmp) return DecodeBmpFile(*file_, budget_);
-  return DecodeAs(format, file_->ReadAll(), budget_);
+  if (format == TPictureFormat::kBmp) return DecodeBmpFile(*file_, *budget_);
+  return DecodeAs(format, file_->ReadAll(), *budget_);
 }
 
-TBitmap ReadPictureFile(const std::string& path, std::uint64_t budget) {
+TBitmap ReadPictureFile(const std::string& path, rtl::TMemoryBudget& budget) {
   return TPictureInput(path, budget).TakePicture();
 }
 
-TBitmap ReadBmpFile(const std::string& path, std::uint64_t budget) {
+TBitmap ReadBmpFile(const std::string& path, rtl::TMemoryBudget& budget) {
   rtl::TReadOnlyFile file(path, budget, &CheckBmpSignature);
   return DecodeBmpFile(file, budget);
 }

@@ -33,7 +33,7 @@ void CheckPictureSignature(const std::uint8_t* head, std::size_t size);
 // reader throws: EInvalidGraphic for what is no picture, EInvalidPng,
 // EInvalidJpeg or EInvalidWebp for a broken one, EOutOfMemory.
 TBitmap DecodePicture(std::span<const std::uint8_t> bytes,
-                      std::uint64_t budget = rtl::MemoryBudget());
+                      rtl::TMemoryBudget& budget = rtl::ProcessBudget());
 
 // A picture named by a path, or standard input for "-": its rows as
 // sampling reads them, or the whole picture.
@@ -43,7 +43,7 @@ class TPictureInput {
   // be no picture. Standard input redirected from a file is opened as that
   // file from where it stands; any other is read whole. Throws EFOpenError,
   // EInvalidGraphic, EOutOfMemory.
-  TPictureInput(const std::string& path, std::uint64_t budget);
+  TPictureInput(const std::string& path, rtl::TMemoryBudget& budget);
   ~TPictureInput();
   TPictureInput(const TPictureInput&) = delete;
   TPictureInput& operator=(const TPictureInput&) = delete;
@@ -57,7 +57,7 @@ class TPictureInput {
   TBitmap TakePicture();
 
  private:
-  std::uint64_t budget_;
+  rtl::TMemoryBudget* budget_ = nullptr;
   std::unique_ptr<rtl::TReadOnlyFile> file_;
   rtl::THeldBytes standard_input_;
   std::unique_ptr<TBmpPixelReader> sampled_;
@@ -66,11 +66,11 @@ class TPictureInput {
 };
 
 // The whole picture at `path`, or on standard input for "-".
-TBitmap ReadPictureFile(const std::string& path, std::uint64_t budget = rtl::MemoryBudget());
+TBitmap ReadPictureFile(const std::string& path, rtl::TMemoryBudget& budget = rtl::ProcessBudget());
 
 // The BMP file at `path` and nothing else: a file of another format is "not
 // valid", as the open dialog's pictures are. Throws EFOpenError,
 // EInvalidGraphic, EOutOfMemory.
-TBitmap ReadBmpFile(const std::string& path, std::uint64_t budget = rtl::MemoryBudget());
+TBitmap ReadBmpFile(const std::string& path, rtl::TMemoryBudget& budget = rtl::ProcessBudget());
 
 }  // namespace graphics

@@ -141,7 +141,7 @@ bool HasPngSignature(std::span<const std::uint8_t> bytes) {
          std::equal(std::begin(kSignature), std::end(kSignature), bytes.begin());
 }
 
-TBitmap DecodePng(std::span<const std::uint8_t> bytes, std::uint64_t budget) {
+TBitmap DecodePng(std::span<const std::uint8_t> bytes, rtl::TMemoryBudget& budget) {
   Context context(spng_ctx_new(0));
   if (!context) throw rtl::EOutOfMemory();
   Check(spng_set_chunk_limits(context.get(), kChunkSizeLimit, kChunkCacheLimit));
@@ -162,8 +162,8 @@ TBitmap DecodePng(std::span<const std::uint8_t> bytes, std::uint64_t budget) {
       transparent || wide ? rtl::SaturatingProduct({header.width, header.height, wide ? 8u : 4u})
                           : 0;
   const rtl::TMemoryReservation rgba_share(rgba_bytes, budget);
-  rtl::RequireWithinBudget(TBitmap::RasterBytes(width, height), budget);
-  TBitmap picture(width, height, TBitmap::TUnfilled{});
+  budget.Require(TBitmap::RasterBytes(width, height));
+  TBitmap picture(width, height, TBitmap::TUnfilled{}, budget);
 
   if (header.color_type == SPNG_COLOR_TYPE_INDEXED) {
     spng_plte palette{};

@@ -17,6 +17,7 @@ bool HasPngSignature(std::span<const std::uint8_t> bytes);
 // picture is decoded straight into its raster. Anything the decoder refuses
 // throws EInvalidPng with its reason; EOutOfMemory for a picture over the
 // budget.
-TBitmap DecodePng(std::span<const std::uint8_t> bytes, std::uint64_t budget = rtl::MemoryBudget());
+TBitmap DecodePng(std::span<const std::uint8_t> bytes,
+                  rtl::TMemoryBudget& budget = rtl::ProcessBudget());
 
 }  // namespace graphics

@@ -40,7 +40,7 @@ bool HasWebpSignature(std::span<const std::uint8_t> bytes) {
          std::memcmp(bytes.data() + 8, "WEBP", 4) == 0;
 }
 
-TBitmap DecodeWebp(std::span<const std::uint8_t> bytes, std::uint64_t budget) {
+TBitmap DecodeWebp(std::span<const std::uint8_t> bytes, rtl::TMemoryBudget& budget) {
   // libwebp also takes a bare VP8 or VP8L stream, which is no WebP file.
   if (!HasWebpSignature(bytes)) throw EInvalidWebp("not a WebP file");
   WebPDecoderConfig config;
@@ -54,8 +54,8 @@ TBitmap DecodeWebp(std::span<const std::uint8_t> bytes, std::uint64_t budget) {
   const bool transparent = config.input.has_alpha != 0;
   const std::uint64_t rgba_bytes = transparent ? TBitmap::RasterBytes(width, height) / 3 * 4 : 0;
   const rtl::TMemoryReservation rgba_share(rgba_bytes, budget);
-  rtl::RequireWithinBudget(TBitmap::RasterBytes(width, height), budget);
-  TBitmap picture(width, height, TBitmap::TUnfilled{});
+  budget.Require(TBitmap::RasterBytes(width, height));
+  TBitmap picture(width, height, TBitmap::TUnfilled{}, budget);
 
   const auto row_pixels = static_cast<std::size_t>(width);
   const auto rows = static_cast<std::size_t>(height);

@@ -15,6 +15,7 @@ bool HasWebpSignature(std::span<const std::uint8_t> bytes);
 // transparent pixels are laid over white. The size is checked against
 // `budget` before anything is decoded (EOutOfMemory). Anything the decoder
 // refuses, animations included, throws EInvalidWebp with its reason.
-TBitmap DecodeWebp(std::span<const std::uint8_t> bytes, std::uint64_t budget = rtl::MemoryBudget());
+TBitmap DecodeWebp(std::span<const std::uint8_t> bytes,
+                   rtl::TMemoryBudget& budget = rtl::ProcessBudget());
 
 }  // namespace graphics

@@ -67,7 +67,7 @@ class FileDescriptor {
 
 }  // namespace
 
-THeldBytes ReadStandardInput(std::uint64_t budget, FirstBytesCheck first_bytes_check) {
+THeldBytes ReadStandardInput(TMemoryBudget& budget, FirstBytesCheck first_bytes_check) {
   THeldBytes held;
   std::vector<std::uint8_t>& bytes = held.bytes;
   std::uint8_t chunk[1 << 16];
@@ -78,7 +78,7 @@ THeldBytes ReadStandardInput(std::uint64_t budget, FirstBytesCheck first_bytes_c
       const std::uint64_t needed = std::uint64_t{bytes.size()} + got;
       if (needed > bytes.capacity()) {
         const std::uint64_t capacity =
-            std::max(needed, std::min(std::uint64_t{2} * bytes.capacity(), budget));
+            std::max(needed, std::min(std::uint64_t{2} * bytes.capacity(), budget.Limit()));
         TMemoryReservation grown(capacity, budget);  // on top of the old buffer's share
         bytes.reserve(static_cast<std::size_t>(capacity));
         held.share = std::move(grown);
@@ -95,7 +95,7 @@ THeldBytes ReadStandardInput(std::uint64_t budget, FirstBytesCheck first_bytes_c
   }
 }
 
-TFileBytes ReadRegularFile(const std::string& path, std::uint64_t budget,
+TFileBytes ReadRegularFile(const std::string& path, TMemoryBudget& budget,
                            FirstBytesCheck first_bytes_check) {
   return TReadOnlyFile(path, budget, first_bytes_check).ReadAll();
 }

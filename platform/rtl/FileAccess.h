@@ -16,7 +16,7 @@ namespace rtl {
 // up to the first two bytes before the rest is read and may throw, so a large
 // file of the wrong kind is refused without being read. A file larger than
 // `budget` bytes throws EOutOfMemory.
-TFileBytes ReadRegularFile(const std::string& path, std::uint64_t budget,
+TFileBytes ReadRegularFile(const std::string& path, TMemoryBudget& budget,
                            FirstBytesCheck first_bytes_check = nullptr);
 
 // Bytes held in the memory budget for as long as they live.
@@ -31,7 +31,7 @@ struct THeldBytes {
 // arrive, so input of the wrong kind is refused before the rest is read.
 // Throws EOutOfMemory once the bytes would not fit `budget`, EFOpenError when
 // reading fails.
-THeldBytes ReadStandardInput(std::uint64_t budget, FirstBytesCheck first_bytes_check = nullptr);
+THeldBytes ReadStandardInput(TMemoryBudget& budget, FirstBytesCheck first_bytes_check = nullptr);
 
 // Writes `bytes` to `path`, replacing it only once they are all written (a
 // temporary file beside it, renamed over it): on any failure, or should

@@ -20,8 +20,6 @@ namespace {
 
 constexpr std::uint64_t kFallbackPhysicalMemory = std::uint64_t{1} << 32;  // 4 GiB
 
-std::atomic<std::uint64_t> reserved_bytes{0};
-
 std::uint64_t PhysicalMemory() {
 #if defined(_WIN32)
   MEMORYSTATUSEX status{};
@@ -159,32 +157,44 @@ std::uint64_t SaturatingProduct(std::initializer_list<std::uint64_t> factors) {
   return product;
 }
 
-std::uint64_t ReservedBytes() { return reserved_bytes.load(); }
-
-void RequireWithinBudget(std::uint64_t bytes, std::uint64_t budget) {
-  const std::uint64_t held = reserved_bytes.load();
-  if (bytes > budget || held > budget - bytes) throw EOutOfMemory();
+TMemoryBudget& ProcessBudget() {
+  static TMemoryBudget budget(MemoryBudget());
+  return budget;
 }
 
-TMemoryReservation::TMemoryReservation(std::uint64_t bytes, std::uint64_t budget) {
-  std::uint64_t held = reserved_bytes.load();
+bool TMemoryBudget::Fits(std::uint64_t bytes) const {
+  const std::uint64_t held = held_.load();
+  return bytes <= limit_ && held <= limit_ - bytes;
+}
+
+void TMemoryBudget::Require(std::uint64_t bytes) const {
+  if (!Fits(bytes)) throw EOutOfMemory();
+}
+
+TMemoryReservation TMemoryBudget::Reserve(std::uint64_t bytes) { return {bytes, *this}; }
+
+TMemoryReservation::TMemoryReservation(std::uint64_t bytes, TMemoryBudget& budget) {
+  std::uint64_t held = budget.held_.load();
   do {
-    if (bytes > budget || held > budget - bytes) throw EOutOfMemory();
-  } while (!reserved_bytes.compare_exchange_weak(held, held + bytes));
+    if (bytes > budget.limit_ || held > budget.limit_ - bytes) throw EOutOfMemory();
+  } while (!budget.held_.compare_exchange_weak(held, held + bytes));
+  budget_ = &budget;
   bytes_ = bytes;
 }
 
 TMemoryReservation::~TMemoryReservation() {
-  if (bytes_ != 0) reserved_bytes.fetch_sub(bytes_);
+  if (bytes_ != 0) budget_->Release(bytes_);
 }
 
-TMemoryReservation::TMemoryReservation(TMemoryReservation&& other) noexcept : bytes_(other.bytes_) {
+TMemoryReservation::TMemoryReservation(TMemoryReservation&& other) noexcept
+    : budget_(other.budget_), bytes_(other.bytes_) {
   other.bytes_ = 0;
 }
 
 TMemoryReservation& TMemoryReservation::operator=(TMemoryReservation&& other) noexcept {
   if (this != &other) {
-    if (bytes_ != 0) reserved_bytes.fetch_sub(bytes_);
+    if (bytes_ != 0) budget_->Release(bytes_);
+    budget_ = other.budget_;
     bytes_ = other.bytes_;
     other.bytes_ = 0;
   }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
@@ -34,21 +35,48 @@ std::optional<std::uint64_t> CgroupMemoryLimit(const std::string& proc_self_cgro
 // wrapping.
 std::uint64_t SaturatingProduct(std::initializer_list<std::uint64_t> factors);
 
-// Bytes held by live reservations (TMemoryReservation), all threads together.
-std::uint64_t ReservedBytes();
+class TMemoryReservation;
 
-// Throws EOutOfMemory when `bytes` more, on top of what live reservations
-// hold, would exceed `budget`.
-void RequireWithinBudget(std::uint64_t bytes, std::uint64_t budget);
+// A limit on the large allocations alive at once, and what they hold of it.
+// Whatever makes a large buffer is handed one and reserves the buffer's
+// bytes in it first; the program has one (ProcessBudget), a test its own.
+// Safe to share between threads.
+class TMemoryBudget {
+ public:
+  explicit TMemoryBudget(std::uint64_t limit) : limit_(limit) {}
+  TMemoryBudget(const TMemoryBudget&) = delete;
+  TMemoryBudget& operator=(const TMemoryBudget&) = delete;
 
-// A share of the budget held by a large allocation for as long as it lives,
-// so the allocations alive at once count together. Moving it moves the share.
+  std::uint64_t Limit() const { return limit_; }
+  // Bytes live reservations hold.
+  std::uint64_t Held() const { return held_.load(); }
+  // Whether `bytes` more would fit beside what is held.
+  bool Fits(std::uint64_t bytes) const;
+  // Throws EOutOfMemory unless they would: for a check before work that
+  // allocates later, or through another owner.
+  void Require(std::uint64_t bytes) const;
+  // Holds `bytes` for as long as the reservation lives, or throws
+  // EOutOfMemory when they would not fit.
+  TMemoryReservation Reserve(std::uint64_t bytes);
+
+ private:
+  friend class TMemoryReservation;
+  void Release(std::uint64_t bytes) { held_.fetch_sub(bytes); }
+
+  const std::uint64_t limit_;
+  std::atomic<std::uint64_t> held_{0};
+};
+
+// The program's budget: MemoryBudget()'s figure.
+TMemoryBudget& ProcessBudget();
+
+// A share of a budget held by a large allocation for as long as it lives, so
+// the allocations alive at once count together. Moving it moves the share.
 class TMemoryReservation {
  public:
   TMemoryReservation() = default;
-  // Holds `bytes`, or throws EOutOfMemory when that with what is held
-  // already would exceed `budget`.
-  TMemoryReservation(std::uint64_t bytes, std::uint64_t budget);
+  // budget.Reserve(bytes).
+  TMemoryReservation(std::uint64_t bytes, TMemoryBudget& budget);
   ~TMemoryReservation();
   TMemoryReservation(TMemoryReservation&& other) noexcept;
   TMemoryReservation& operator=(TMemoryReservation&& other) noexcept;
@@ -56,8 +84,11 @@ class TMemoryReservation {
   TMemoryReservation& operator=(const TMemoryReservation&) = delete;
 
   std::uint64_t Bytes() const { return bytes_; }
+  // The budget the share is held in; nothing for an empty reservation.
+  TMemoryBudget* Budget() const { return budget_; }
 
  private:
+  TMemoryBudget* budget_ = nullptr;
   std::uint64_t bytes_ = 0;
 };
 

@@ -30,7 +30,7 @@ std::string SystemReason(int error) { return std::generic_category().message(err
 TFileBytes::TFileBytes(std::size_t size)
     : bytes_(std::make_unique_for_overwrite<std::uint8_t[]>(size)), size_(size) {}
 
-TFileBytes::TFileBytes(std::size_t size, std::uint64_t budget)
+TFileBytes::TFileBytes(std::size_t size, TMemoryBudget& budget)
     : share_(size, budget),
       bytes_(std::make_unique_for_overwrite<std::uint8_t[]>(size)),
       size_(size) {}
@@ -39,17 +39,17 @@ void TFileBytes::Truncate(std::size_t size) {
   if (size < size_) size_ = size;
 }
 
-void TReadOnlyFile::CheckFirstBytesAndSize(std::uint64_t budget,
+void TReadOnlyFile::CheckFirstBytesAndSize(TMemoryBudget& budget,
                                            FirstBytesCheck first_bytes_check) {
-  budget_ = budget;
+  budget_ = &budget;
   const std::span<const std::uint8_t> head = Bytes(0, 2);
   if (first_bytes_check != nullptr) first_bytes_check(head.data(), head.size());
-  RequireWithinBudget(size_, budget);
+  budget.Require(size_);
 }
 
 #if !defined(_WIN32)
 
-std::unique_ptr<TReadOnlyFile> TReadOnlyFile::StandardInput(std::uint64_t budget,
+std::unique_ptr<TReadOnlyFile> TReadOnlyFile::StandardInput(TMemoryBudget& budget,
                                                             FirstBytesCheck first_bytes_check) {
   struct stat info {};
   if (::fstat(STDIN_FILENO, &info) != 0 || !S_ISREG(info.st_mode)) return nullptr;
@@ -67,7 +67,7 @@ std::unique_ptr<TReadOnlyFile> TReadOnlyFile::StandardInput(std::uint64_t budget
   return file;
 }
 
-TReadOnlyFile::TReadOnlyFile(const std::string& path, std::uint64_t budget,
+TReadOnlyFile::TReadOnlyFile(const std::string& path, TMemoryBudget& budget,
                              FirstBytesCheck first_bytes_check)
     : path_(path), shown_name_(AbsolutePath(path)) {
   // Look before opening: opening a device can have effects of its own.
@@ -129,7 +129,7 @@ std::unique_ptr<TReadOnlyFile> TReadOnlyFile::StandardInput(std::uint64_t, First
 
 void TReadOnlyFile::WillRead(std::uint64_t, std::uint64_t) {}
 
-TReadOnlyFile::TReadOnlyFile(const std::string& path, std::uint64_t budget,
+TReadOnlyFile::TReadOnlyFile(const std::string& path, TMemoryBudget& budget,
                              FirstBytesCheck first_bytes_check)
     : path_(path), shown_name_(AbsolutePath(path)) {
   std::error_code error;
@@ -175,7 +175,7 @@ std::span<const std::uint8_t> TReadOnlyFile::Bytes(std::uint64_t offset, std::si
 
 TFileBytes TReadOnlyFile::ReadAll() {
   // Read in one request into the result itself, not through the buffer.
-  TFileBytes bytes(static_cast<std::size_t>(size_), budget_);
+  TFileBytes bytes(static_cast<std::size_t>(size_), *budget_);
   std::swap(bytes, buffer_);
   const std::size_t got = Bytes(0, static_cast<std::size_t>(size_)).size();
   std::swap(bytes, buffer_);

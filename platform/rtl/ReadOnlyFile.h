@@ -18,7 +18,7 @@ class TFileBytes {
   explicit TFileBytes(std::size_t size);
   // The same, its size held in the memory budget for as long as it lives
   // (EOutOfMemory when it would not fit).
-  TFileBytes(std::size_t size, std::uint64_t budget);
+  TFileBytes(std::size_t size, TMemoryBudget& budget);
 
   std::uint8_t* data() { return bytes_.get(); }
   const std::uint8_t* data() const { return bytes_.get(); }
@@ -52,7 +52,7 @@ class TReadOnlyFile {
   // EFOpenError with the absolute path and the system's reason.
   // `first_bytes_check`, when given, sees the first bytes and may throw; then
   // a file larger than `budget` throws EOutOfMemory.
-  TReadOnlyFile(const std::string& path, std::uint64_t budget,
+  TReadOnlyFile(const std::string& path, TMemoryBudget& budget,
                 FirstBytesCheck first_bytes_check = nullptr);
   ~TReadOnlyFile();
 
@@ -60,7 +60,7 @@ class TReadOnlyFile {
   // where it stands to its end, with the same checks; nothing when it is a
   // pipe, a terminal or a device (and on Windows), which can only be read
   // through once.
-  static std::unique_ptr<TReadOnlyFile> StandardInput(std::uint64_t budget,
+  static std::unique_ptr<TReadOnlyFile> StandardInput(TMemoryBudget& budget,
                                                       FirstBytesCheck first_bytes_check = nullptr);
 
   TReadOnlyFile(const TReadOnlyFile&) = delete;
@@ -84,13 +84,13 @@ class TReadOnlyFile {
 
  private:
   TReadOnlyFile() = default;
-  void CheckFirstBytesAndSize(std::uint64_t budget, FirstBytesCheck first_bytes_check);
+  void CheckFirstBytesAndSize(TMemoryBudget& budget, FirstBytesCheck first_bytes_check);
 
   std::string path_;
   std::string shown_name_;  // in messages: the absolute path, or "-"
   std::uint64_t base_ = 0;  // where the file's bytes start: standard input's offset
   std::uint64_t size_ = 0;
-  std::uint64_t budget_ = 0;
+  TMemoryBudget* budget_ = nullptr;
 #if defined(_WIN32)
   std::FILE* file_ = nullptr;
 #else

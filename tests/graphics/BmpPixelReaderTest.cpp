@@ -24,7 +24,10 @@ using graphics::TBitmap;
 using graphics::TColor;
 using graphics::test::Bytes;
 
-constexpr std::uint64_t kBudget = std::uint64_t{1} << 30;
+rtl::TMemoryBudget& Budget() {
+  static rtl::TMemoryBudget budget(std::uint64_t{1} << 30);
+  return budget;
+}
 
 // What decoding a file came to: the picture, or the kind of error.
 enum class Refusal { kNone, kInvalid, kOutOfMemory };
@@ -62,8 +65,8 @@ class BmpPixelReader : public ::testing::Test {
   }
 
   TBitmap DecodeFile(const Bytes& bytes) {
-    rtl::TReadOnlyFile file(Write(bytes), kBudget);
-    return graphics::DecodeBmpFile(file, kBudget);
+    rtl::TReadOnlyFile file(Write(bytes), Budget());
+    return graphics::DecodeBmpFile(file, Budget());
   }
 
   static void ExpectSamePicture(const TBitmap& got, const TBitmap& expected,
@@ -78,16 +81,16 @@ class BmpPixelReader : public ::testing::Test {
   }
 
   std::unique_ptr<rtl::TReadOnlyFile> Open(const Bytes& bytes) {
-    return std::make_unique<rtl::TReadOnlyFile>(Write(bytes), kBudget);
+    return std::make_unique<rtl::TReadOnlyFile>(Write(bytes), Budget());
   }
 
   // Every pixel of the file read back through the sampled reader, row by row
   // in random runs of columns, against the whole decode.
   void ExpectSamePixels(const Bytes& bytes, const std::string& what) {
-    const TBitmap whole = graphics::DecodeBmp(bytes, kBudget);
+    const TBitmap whole = graphics::DecodeBmp(bytes, Budget());
     ExpectSamePicture(DecodeFile(bytes), whole, what);
     auto file = Open(bytes);
-    auto reader = graphics::TBmpPixelReader::Open(*file, kBudget);
+    auto reader = graphics::TBmpPixelReader::Open(*file, Budget());
     ASSERT_TRUE(reader) << what;
     ASSERT_EQ(reader->Width(), whole.Width()) << what;
     ASSERT_EQ(reader->Height(), whole.Height()) << what;
@@ -153,8 +156,8 @@ TEST_F(BmpPixelReader, RunLengthFilesAreLeftToTheWholeDecode) {
   for (const char* name : {"im-rle8.bmp", "im-rle8-qr.bmp", "hand-rle4.bmp"}) {
     const Bytes bytes = graphics::test::ReadSample(name);
     auto file = Open(bytes);
-    EXPECT_EQ(graphics::TBmpPixelReader::Open(*file, kBudget), nullptr) << name;
-    ExpectSamePicture(DecodeFile(bytes), graphics::DecodeBmp(bytes, kBudget), name);
+    EXPECT_EQ(graphics::TBmpPixelReader::Open(*file, Budget()), nullptr) << name;
+    ExpectSamePicture(DecodeFile(bytes), graphics::DecodeBmp(bytes, Budget()), name);
   }
 }
 
@@ -187,11 +190,11 @@ TEST_F(BmpPixelReader, RefusesWhatTheWholeDecodeRefuses) {
     }
   }
   for (const auto& [what, bytes] : files) {
-    const Refusal whole = RefusalOf([&] { graphics::DecodeBmp(bytes, kBudget); });
+    const Refusal whole = RefusalOf([&] { graphics::DecodeBmp(bytes, Budget()); });
     auto file = Open(bytes);
     std::unique_ptr<graphics::TBmpPixelReader> reader;
     const Refusal sampled =
-        RefusalOf([&] { reader = graphics::TBmpPixelReader::Open(*file, kBudget); });
+        RefusalOf([&] { reader = graphics::TBmpPixelReader::Open(*file, Budget()); });
     EXPECT_EQ(RefusalOf([&] { DecodeFile(bytes); }), whole) << what;
     if (sampled == Refusal::kNone && reader == nullptr) continue;  // run-length: decoded whole
     EXPECT_EQ(sampled, whole) << what;
@@ -202,23 +205,28 @@ TEST_F(BmpPixelReader, AnIndexOutsideAShortPaletteIsFoundWhereverItLies) {
   // Index 3 of a 3-entry palette on the last stored row's last pixel: no
   // sample would land on it, yet the file is invalid as a whole.
   const Bytes bytes = graphics::test::PaletteFile(0, {0, 1, 2, 0, 2, 1, 3, 0});
-  ASSERT_THROW(graphics::DecodeBmp(bytes, kBudget), rtl::EInvalidGraphic);
+  ASSERT_THROW(graphics::DecodeBmp(bytes, Budget()), rtl::EInvalidGraphic);
   auto file = Open(bytes);
-  EXPECT_THROW(graphics::TBmpPixelReader::Open(*file, kBudget), rtl::EInvalidGraphic);
+  EXPECT_THROW(graphics::TBmpPixelReader::Open(*file, Budget()), rtl::EInvalidGraphic);
 }
 
 TEST_F(BmpPixelReader, ARasterPastTheBudgetIsOutOfMemoryAsWhenDecodedWhole) {
   const Bytes bytes = graphics::test::ReadSample("im-24.bmp");  // 23 x 13
   const std::uint64_t raster = TBitmap::RasterBytes(23, 13);
   auto file = Open(bytes);
-  EXPECT_THROW(graphics::DecodeBmp(bytes, raster - 1), rtl::EOutOfMemory);
-  EXPECT_THROW(graphics::TBmpPixelReader::Open(*file, raster - 1), rtl::EOutOfMemory);
-  EXPECT_NE(graphics::TBmpPixelReader::Open(*file, raster), nullptr);
+  rtl::TMemoryBudget short_budget(raster - 1), room(raster);
+  EXPECT_THROW(graphics::DecodeBmp(bytes, short_budget), rtl::EOutOfMemory);
+  EXPECT_THROW(graphics::TBmpPixelReader::Open(*file, short_budget), rtl::EOutOfMemory);
+  auto reader = graphics::TBmpPixelReader::Open(*file, room);
+  ASSERT_NE(reader, nullptr);
+  // The whole picture it decodes is held in the budget it was opened with.
+  const TBitmap picture = reader->DecodeAll();
+  EXPECT_EQ(room.Held(), raster);
 }
 
 TEST_F(BmpPixelReader, EmptyFileIsTheEmptyPicture) {
   auto file = Open({});
-  auto reader = graphics::TBmpPixelReader::Open(*file, kBudget);
+  auto reader = graphics::TBmpPixelReader::Open(*file, Budget());
   ASSERT_TRUE(reader);
   EXPECT_EQ(reader->Width(), 0);
   EXPECT_EQ(reader->Height(), 0);
@@ -232,8 +240,8 @@ TEST(BmpPixelReaderShrinking, AFileThatShrinksAfterItsCheckIsInvalidNotReadPastI
   std::ofstream(path, std::ios::binary)
       .write(reinterpret_cast<const char*>(bytes.data()),
              static_cast<std::streamsize>(bytes.size()));
-  rtl::TReadOnlyFile file(path.string(), kBudget);
-  auto reader = graphics::TBmpPixelReader::Open(file, kBudget);
+  rtl::TReadOnlyFile file(path.string(), Budget());
+  auto reader = graphics::TBmpPixelReader::Open(file, Budget());
   ASSERT_TRUE(reader);
   std::filesystem::resize_file(path, 200);
   const std::int32_t xs[] = {0, 22};

@@ -211,14 +211,16 @@ TEST(DecodeBmp, InvalidRunLengthStreamIsRefusedBeforeItsRasterIsMade) {
     PutU32(file, 18, 20000);
     PutU32(file, 22, 20000);
     if (compression == 2) PutU16(file, 28, 4);
-    EXPECT_THROW(graphics::DecodeBmp(file, 1u << 20), rtl::EInvalidGraphic)
+    rtl::TMemoryBudget megabyte(1u << 20);
+    EXPECT_THROW(graphics::DecodeBmp(file, megabyte), rtl::EInvalidGraphic)
         << "compression " << compression;
   }
   // A valid stream still answers to the budget.
   Bytes valid = PaletteFile(1, {2, 1, 0, 1});  // a run, then the end of the bitmap
   PutU32(valid, 18, 20000);
   PutU32(valid, 22, 20000);
-  EXPECT_THROW(graphics::DecodeBmp(valid, 1u << 20), rtl::EOutOfMemory);
+  rtl::TMemoryBudget megabyte(1u << 20);
+  EXPECT_THROW(graphics::DecodeBmp(valid, megabyte), rtl::EOutOfMemory);
 }
 
 TEST(DecodeBmp, NonContiguousBitFieldMaskIsInvalid) {
@@ -256,8 +258,9 @@ TEST(DecodeBmp, HugeDimensionsAreRefusedBeforeAllocating) {
   EXPECT_THROW(graphics::DecodeBmp(rle), rtl::EOutOfMemory);
   PutU32(rle, 18, 100);
   PutU32(rle, 22, 100);
-  EXPECT_THROW(graphics::DecodeBmp(rle, 100 * 100 * 3 - 1), rtl::EOutOfMemory);
-  EXPECT_NO_THROW(graphics::DecodeBmp(rle, 100 * 100 * 3));
+  rtl::TMemoryBudget short_budget(100 * 100 * 3 - 1), room(100 * 100 * 3);
+  EXPECT_THROW(graphics::DecodeBmp(rle, short_budget), rtl::EOutOfMemory);
+  EXPECT_NO_THROW(graphics::DecodeBmp(rle, room));
 }
 
 class LoadFromFile : public testing::Test {

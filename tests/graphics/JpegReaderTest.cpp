@@ -59,13 +59,17 @@ std::vector<std::uint8_t> WithSize(std::uint16_t width, std::uint16_t height) {
 
 TEST(DecodeJpeg, TheBudgetIsCheckedBeforeDecoding) {
   // 65000 x 65000 would take 12 GB of raster: refused from the header.
-  EXPECT_THROW(DecodeJpeg(WithSize(65000, 65000), std::uint64_t{1} << 30), rtl::EOutOfMemory);
+  rtl::TMemoryBudget gigabyte(std::uint64_t{1} << 30);
+  EXPECT_THROW(DecodeJpeg(WithSize(65000, 65000), gigabyte), rtl::EOutOfMemory);
   const std::vector<std::uint8_t> bytes = SampleBytes("baseline-420.jpg");
-  EXPECT_THROW(DecodeJpeg(bytes, 23 * 13 * 3 - 1), rtl::EOutOfMemory);
-  EXPECT_NO_THROW(DecodeJpeg(bytes, 23 * 13 * 3));
+  rtl::TMemoryBudget short_budget(23 * 13 * 3 - 1), room(23 * 13 * 3);
+  EXPECT_THROW(DecodeJpeg(bytes, short_budget), rtl::EOutOfMemory);
+  EXPECT_NO_THROW(DecodeJpeg(bytes, room));
   // A turned picture is decoded first, then turned: both rasters count.
-  EXPECT_THROW(DecodeJpeg(SampleBytes("exif-6.jpg"), 2 * 23 * 13 * 3 - 1), rtl::EOutOfMemory);
-  EXPECT_NO_THROW(DecodeJpeg(SampleBytes("exif-6.jpg"), 2 * 23 * 13 * 3));
+  rtl::TMemoryBudget turned_short(2 * 23 * 13 * 3 - 1), turned_room(2 * 23 * 13 * 3);
+  EXPECT_THROW(DecodeJpeg(SampleBytes("exif-6.jpg"), turned_short), rtl::EOutOfMemory);
+  const TBitmap turned = DecodeJpeg(SampleBytes("exif-6.jpg"), turned_room);
+  EXPECT_EQ(turned_room.Held(), 23u * 13 * 3) << "only the picture's raster is still held";
 }
 
 // The TIFF structure of an EXIF segment with one IFD0 entry.

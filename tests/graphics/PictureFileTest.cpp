@@ -58,7 +58,7 @@ TEST_F(PictureFile, RowsAreThoseOfTheWholePicture) {
     SCOPED_TRACE(sample);
     const std::string path = Write("sample", SampleBytes(sample));
     const TBitmap whole = ReadPictureFile(path);
-    TPictureInput input(path, rtl::MemoryBudget());
+    TPictureInput input(path, rtl::ProcessBudget());
     TPixelRows& rows = input.Rows();
     ASSERT_EQ(rows.Width(), whole.Width());
     ASSERT_EQ(rows.Height(), whole.Height());

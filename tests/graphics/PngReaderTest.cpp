@@ -131,10 +131,12 @@ TEST(DecodePng, HugeDimensionsAreRefusedBeforeDecoding) {
   EXPECT_THROW(DecodePng(WithSize(0x7FFFFFFF, 0x7FFFFFFF)), std::exception);
   // An opaque picture is decoded straight into its raster, which is all
   // the budget must hold; a transparent one also needs the decoder's RGBA.
-  EXPECT_THROW(DecodePng(Bytes("grey8.png"), 7 * 5 * 3 - 1), rtl::EOutOfMemory);
-  EXPECT_NO_THROW(DecodePng(Bytes("grey8.png"), 7 * 5 * 3));
-  EXPECT_THROW(DecodePng(Bytes("rgba8.png"), 7 * 5 * 7 - 1), rtl::EOutOfMemory);
-  EXPECT_NO_THROW(DecodePng(Bytes("rgba8.png"), 7 * 5 * 7));
+  rtl::TMemoryBudget opaque_short(7 * 5 * 3 - 1), opaque_room(7 * 5 * 3);
+  EXPECT_THROW(DecodePng(Bytes("grey8.png"), opaque_short), rtl::EOutOfMemory);
+  EXPECT_NO_THROW(DecodePng(Bytes("grey8.png"), opaque_room));
+  rtl::TMemoryBudget alpha_short(7 * 5 * 7 - 1), alpha_room(7 * 5 * 7);
+  EXPECT_THROW(DecodePng(Bytes("rgba8.png"), alpha_short), rtl::EOutOfMemory);
+  EXPECT_NO_THROW(DecodePng(Bytes("rgba8.png"), alpha_room));
 }
 
 TEST(DecodePicture, NeitherBmpNorPngIsNotABitmap) {

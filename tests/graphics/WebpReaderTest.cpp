@@ -58,12 +58,15 @@ TEST(DecodeWebp, WhatIsNotOneStillPictureIsRefusedWithAReason) {
 
 TEST(DecodeWebp, TheBudgetIsCheckedBeforeDecoding) {
   const std::vector<std::uint8_t> opaque = SampleBytes("lossless.webp");
-  EXPECT_THROW(DecodeWebp(opaque, 23 * 13 * 3 - 1), rtl::EOutOfMemory);
-  EXPECT_NO_THROW(DecodeWebp(opaque, 23 * 13 * 3));
+  rtl::TMemoryBudget opaque_short(23 * 13 * 3 - 1), opaque_room(23 * 13 * 3);
+  EXPECT_THROW(DecodeWebp(opaque, opaque_short), rtl::EOutOfMemory);
+  EXPECT_NO_THROW(DecodeWebp(opaque, opaque_room));
   // RGBA from the decoder and the raster live at once.
   const std::vector<std::uint8_t> alpha = SampleBytes("alpha-lossless.webp");
-  EXPECT_THROW(DecodeWebp(alpha, 23 * 13 * 7 - 1), rtl::EOutOfMemory);
-  EXPECT_NO_THROW(DecodeWebp(alpha, 23 * 13 * 7));
+  rtl::TMemoryBudget alpha_short(23 * 13 * 7 - 1), alpha_room(23 * 13 * 7);
+  EXPECT_THROW(DecodeWebp(alpha, alpha_short), rtl::EOutOfMemory);
+  EXPECT_NO_THROW(DecodeWebp(alpha, alpha_room));
+  EXPECT_EQ(alpha_room.Held(), 0u) << "the decoder's RGBA is given back";
 }
 
 }  // namespace

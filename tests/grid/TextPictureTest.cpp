@@ -205,8 +205,10 @@ TEST(GenerateTextCode, FailuresByCount) {
 
 TEST(TModuleMatrix, ChecksTheBudgetBeforeAllocating) {
   const std::uint64_t table_bytes = 105 * 105 * 4;
-  EXPECT_THROW(grid::TModuleMatrix(100, table_bytes - 1), rtl::EOutOfMemory);
-  grid::TModuleMatrix fits(100, table_bytes);
+  rtl::TMemoryBudget short_budget(table_bytes - 1);
+  EXPECT_THROW(grid::TModuleMatrix(100, short_budget), rtl::EOutOfMemory);
+  rtl::TMemoryBudget budget(table_bytes);
+  grid::TModuleMatrix fits(100, budget);
   EXPECT_EQ(fits.Size(), 105);
   EXPECT_EQ(fits.At(104, 104), 0);
 }
@@ -225,21 +227,22 @@ TEST(RenderTextPicture, WritesRowsOneToNOnly) {
 }
 
 TEST(RenderTextPicture, ChecksTheBudgetBeforeAllocating) {
-  grid::TModuleMatrix matrix(100);
   // The budget is for everything alive at once: the table holds its share.
-  const std::uint64_t held = rtl::ReservedBytes();
+  const std::uint64_t table_bytes = 105 * 105 * 4;
   const std::uint64_t cp936_bytes = 100 * (100 * 2 + 2);
-  EXPECT_THROW(
-      grid::RenderTextPicture(matrix, 100, TTextEncoding::kCp936Crlf, held + cp936_bytes - 1),
-      rtl::EOutOfMemory);
-  EXPECT_EQ(
-      grid::RenderTextPicture(matrix, 100, TTextEncoding::kCp936Crlf, held + cp936_bytes).size(),
-      cp936_bytes);
+  rtl::TMemoryBudget short_budget(table_bytes + cp936_bytes - 1);
+  const grid::TModuleMatrix short_matrix(100, short_budget);
+  EXPECT_THROW(grid::RenderTextPicture(short_matrix, 100, TTextEncoding::kCp936Crlf, short_budget),
+               rtl::EOutOfMemory);
+  rtl::TMemoryBudget budget(table_bytes + cp936_bytes);
+  const grid::TModuleMatrix matrix(100, budget);
+  EXPECT_EQ(grid::RenderTextPicture(matrix, 100, TTextEncoding::kCp936Crlf, budget).size(),
+            cp936_bytes);
 }
 
 TEST(TModuleMatrix, TablesAliveAtOnceShareOneBudget) {
   const std::uint64_t table_bytes = 105 * 105 * 4;
-  const std::uint64_t budget = rtl::ReservedBytes() + 2 * table_bytes;
+  rtl::TMemoryBudget budget(2 * table_bytes);
   std::optional<grid::TModuleMatrix> first(std::in_place, 100, budget);
   grid::TModuleMatrix second(100, budget);
   EXPECT_THROW(grid::TModuleMatrix(100, budget), rtl::EOutOfMemory);
@@ -265,7 +268,7 @@ std::string ErrorOf(Action&& action) {
 }
 
 Written WriteRows(const TDisplaySurface& surface, std::int32_t count, TTextEncoding encoding,
-                  std::uint64_t budget = rtl::MemoryBudget()) {
+                  rtl::TMemoryBudget& budget = rtl::ProcessBudget()) {
   Written written;
   graphics::TBitmapRows rows(surface.Picture());
   written.error = ErrorOf([&] {
@@ -406,23 +409,25 @@ TEST(WriteTextPicture, AnnouncesTheRowsItWillReadBeforeReadingThem) {
 
 TEST(WriteTextPicture, RefusesByTheBudgetOfTheTableAndTheTextBeforeWriting) {
   TDisplaySurface surface;
-  const std::uint64_t held = rtl::ReservedBytes();
   const std::uint64_t table_bytes = 105 * 105 * 4;
   const std::uint64_t text_bytes = 100 * (100 * 3 + 1);
   const auto utf8 = TTextEncoding::kUtf8Lf;
   const std::string out_of_memory = typeid(rtl::EOutOfMemory).name();
-  Written table_short = WriteRows(surface, 100, utf8, held + table_bytes - 1);
+  rtl::TMemoryBudget table_short_budget(table_bytes - 1);
+  Written table_short = WriteRows(surface, 100, utf8, table_short_budget);
   EXPECT_EQ(table_short.error, out_of_memory);
   EXPECT_EQ(table_short.text, "");
   // The table's share is held while the text is checked, as when both are made.
-  Written text_short = WriteRows(surface, 100, utf8, held + table_bytes + text_bytes - 1);
+  rtl::TMemoryBudget text_short_budget(table_bytes + text_bytes - 1);
+  Written text_short = WriteRows(surface, 100, utf8, text_short_budget);
   EXPECT_EQ(text_short.error, out_of_memory);
   EXPECT_EQ(text_short.text, "");
-  Written fits = WriteRows(surface, 100, utf8, held + table_bytes + text_bytes);
+  rtl::TMemoryBudget budget(table_bytes + text_bytes);
+  Written fits = WriteRows(surface, 100, utf8, budget);
   EXPECT_EQ(fits.error, "");
   EXPECT_EQ(fits.text.size(), text_bytes);
   // Nothing is held once it returns.
-  EXPECT_EQ(rtl::ReservedBytes(), held);
+  EXPECT_EQ(budget.Held(), 0u);
 }
 
 }  // namespace

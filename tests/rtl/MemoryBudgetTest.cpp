@@ -84,18 +84,29 @@ TEST_F(CgroupLimit, NoGroupOrNoFilesMeansNoLimit) {
 }
 
 TEST(TMemoryReservation, LiveReservationsCountTogether) {
-  const std::uint64_t held = rtl::ReservedBytes();
-  const std::uint64_t budget = held + 1000;
+  rtl::TMemoryBudget budget(1000);
   std::optional<rtl::TMemoryReservation> first(std::in_place, 600, budget);
   EXPECT_THROW(rtl::TMemoryReservation(600, budget), rtl::EOutOfMemory);
-  EXPECT_THROW(rtl::RequireWithinBudget(401, budget), rtl::EOutOfMemory);
-  EXPECT_NO_THROW(rtl::RequireWithinBudget(400, budget));
+  EXPECT_THROW(budget.Require(401), rtl::EOutOfMemory);
+  EXPECT_NO_THROW(budget.Require(400));
+  EXPECT_FALSE(budget.Fits(401));
   rtl::TMemoryReservation moved = std::move(*first);
   first.reset();
-  EXPECT_EQ(rtl::ReservedBytes(), held + 600) << "a move hands the share on";
+  EXPECT_EQ(budget.Held(), 600u) << "a move hands the share on";
   moved = rtl::TMemoryReservation();
-  EXPECT_EQ(rtl::ReservedBytes(), held);
+  EXPECT_EQ(budget.Held(), 0u);
   EXPECT_NO_THROW(rtl::TMemoryReservation(1000, budget));
+  EXPECT_THROW(budget.Reserve(1001), rtl::EOutOfMemory);
+}
+
+// Budgets are apart: what one holds takes nothing from another.
+TEST(TMemoryBudget, EachBudgetCountsOnlyItsOwnReservations) {
+  rtl::TMemoryBudget one(1000);
+  rtl::TMemoryBudget other(1000);
+  const rtl::TMemoryReservation held = one.Reserve(1000);
+  EXPECT_EQ(other.Held(), 0u);
+  EXPECT_NO_THROW(other.Reserve(1000));
+  EXPECT_THROW(one.Reserve(1), rtl::EOutOfMemory);
 }
 
 // A file read whole holds its size in the budget while its bytes live, so a
@@ -103,15 +114,15 @@ TEST(TMemoryReservation, LiveReservationsCountTogether) {
 TEST(TReadOnlyFile, BytesReadWholeAreHeldInTheBudget) {
   const std::string path = testing::TempDir() + "held-" + std::to_string(::getpid());
   std::ofstream(path, std::ios::binary) << std::string(1000, 'x');
-  const std::uint64_t held = rtl::ReservedBytes();
   {
-    rtl::TReadOnlyFile file(path, held + 1000);
+    rtl::TMemoryBudget budget(1000);
+    rtl::TReadOnlyFile file(path, budget);
     std::optional<rtl::TFileBytes> bytes(file.ReadAll());
     EXPECT_EQ(bytes->size(), 1000u);
-    EXPECT_EQ(rtl::ReservedBytes(), held + 1000);
-    EXPECT_THROW(rtl::TMemoryReservation(1, held + 1000), rtl::EOutOfMemory);
+    EXPECT_EQ(budget.Held(), 1000u);
+    EXPECT_THROW(rtl::TMemoryReservation(1, budget), rtl::EOutOfMemory);
     bytes.reset();
-    EXPECT_EQ(rtl::ReservedBytes(), held);
+    EXPECT_EQ(budget.Held(), 0u);
   }
   std::filesystem::remove(path);
 }

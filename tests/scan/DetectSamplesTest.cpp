@@ -5,8 +5,8 @@
 #include <sstream>
 #include <string>
 
-#include "scan/Detect.h"
 #include "platform/graphics/PictureFile.h"
+#include "scan/Detect.h"
 #include "scan/ScanErrors.h"
 
 namespace scan {
@@ -77,7 +77,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(DetectCode, QuietZoneShownCountsTheMarginInModules) {
   EXPECT_EQ(DetectCode(graphics::ReadPictureFile(kSamples + "quiet-zone.bmp")).quiet_zone_shown, 3);
-  EXPECT_EQ(DetectCode(graphics::ReadPictureFile(kSamples + "light-on-dark.png")).quiet_zone_shown, 4);
+  EXPECT_EQ(DetectCode(graphics::ReadPictureFile(kSamples + "light-on-dark.png")).quiet_zone_shown,
+            4);
 }
 
 TEST(DetectCode, SecondCodeByIndex) {

@@ -15,7 +15,7 @@ namespace {
 // 25 cells line up.
 graphics::TBitmap Sample() {
   return graphics::DecodeBmp(rtl::ReadRegularFile(
-      std::string(TESSARIN_SAMPLES_DIR) + "/../../samples/tessarin-qr.bmp", rtl::MemoryBudget()));
+      std::string(TESSARIN_SAMPLES_DIR) + "/../../samples/tessarin-qr.bmp", rtl::ProcessBudget()));
 }
 
 TEST(CheckTextPicture, RightCountScansAsThePicturesCode) {
