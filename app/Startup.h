@@ -2,8 +2,10 @@
 
 #include <QGuiApplication>
 #include <QIcon>
+#include <QLocale>
 #include <QString>
 
+#include "app/Translations.h"
 #include "platform/widgets/Application.h"
 
 // The program's name, which titles it to the desktop and captions every
@@ -22,4 +24,5 @@ inline void PrepareApplication(widgets::TApplication& application) {
   // The installed theme's icon where there is one, else the built-in copy.
   QApplication::setWindowIcon(QIcon::fromTheme(
       kDesktopFileName, QIcon(QStringLiteral(":/icons/org.tessarin.Tessarin.svg"))));
+  InstallTranslations(QLocale());
 }

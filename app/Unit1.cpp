@@ -134,7 +134,9 @@ void TForm1::PastePicture() {
     return;
   }
   if (held == nullptr || !held->hasImage()) {
-    ShowLine(OpenVerdictLabel, "The clipboard holds no picture to paste");
+    ShowLine(OpenVerdictLabel,
+             QCoreApplication::translate("TForm1", "The clipboard holds no picture to paste")
+                 .toStdString());
     OpenActionLabel->clear();
     return;
   }
@@ -250,10 +252,11 @@ void TForm1::ShowPictureVerdict(const TPictureVerdict& verdict) {
   picture_verdict_ = verdict;
   ShowLine(OpenVerdictLabel, verdict.line);
   if (verdict.use_count) {
-    OpenActionLabel->setText(
-        Link(kUseCountAction, QStringLiteral("Use %1").arg(*verdict.use_count)));
+    OpenActionLabel->setText(Link(
+        kUseCountAction, QCoreApplication::translate("TForm1", "Use %1").arg(*verdict.use_count)));
   } else if (verdict.exact_text) {
-    OpenActionLabel->setText(Link(kWriteExactlyAction, QStringLiteral("Write the code exactly")));
+    OpenActionLabel->setText(
+        Link(kWriteExactlyAction, QCoreApplication::translate("TForm1", "Write the code exactly")));
   } else {
     OpenActionLabel->clear();
   }

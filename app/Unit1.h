@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QThreadPool>
@@ -38,7 +39,7 @@ class TForm1 : public widgets::TForm, public Ui::TForm1 {
   // as an opened file is. A clipboard with neither says so in the verdict
   // line and leaves the picture as it was.
   void PastePicture();
-  QAction PastePictureAction{QStringLiteral("Paste Picture"), this};
+  QAction PastePictureAction{QCoreApplication::translate("TForm1", "Paste Picture"), this};
 
   // The work behind the verdict lines, run off the window's thread; a test
   // may replace it (to slow it down, say) before using the window, and an

@@ -1,5 +1,8 @@
 #include "app/Verdicts.h"
 
+#include <QCoreApplication>
+#include <QString>
+
 #include "grid/TextForm.h"
 #include "platform/rtl/Errors.h"
 #include "platform/rtl/TextEscapes.h"
@@ -10,9 +13,17 @@
 
 namespace {
 
-std::string Modules(int size) {
-  return std::to_string(size) + " x " + std::to_string(size) + " modules";
+// A line in the user's language, its %1, %2, ... filled in. Whole sentences
+// are translated, so each language orders its own words. All are filled in
+// one pass: a payload's own "%2" stays as it is.
+template <typename... Args>
+std::string Line(const char* text, const Args&... args) {
+  QString line = QCoreApplication::translate("Verdicts", text);
+  if constexpr (sizeof...(args) > 0) line = line.arg(QString::fromStdString(args)...);
+  return line.toStdString();
 }
+
+std::string Number(int value) { return std::to_string(value); }
 
 }  // namespace
 
@@ -38,13 +49,19 @@ TPictureVerdict JudgePicture(const graphics::TBitmap& picture, int count) {
   const std::vector<scan::TFoundCode> codes = scan::LocateCodes(picture);
   if (codes.empty()) return verdict;
   const scan::TFoundCode& code = codes.front();
-  const std::string found = "QR code, " + Modules(code.size);
+  const std::string size = Number(code.size);
 
   if (const std::optional<int> aligning = scan::ProvenAligningCount(picture, code)) {
     if (*aligning == count) {
-      verdict.line = found + ": the count " + std::to_string(count) + " lines up with them.";
+      verdict.line =
+          Line(QT_TRANSLATE_NOOP("Verdicts",
+                                 "QR code, %1 x %1 modules: the count %2 lines up with them."),
+               size, Number(count));
     } else {
-      verdict.line = found + ": a count of " + std::to_string(*aligning) + " lines up with them.";
+      verdict.line =
+          Line(QT_TRANSLATE_NOOP("Verdicts",
+                                 "QR code, %1 x %1 modules: a count of %2 lines up with them."),
+               size, Number(*aligning));
       verdict.use_count = aligning;
     }
     return verdict;
@@ -52,26 +69,46 @@ TPictureVerdict JudgePicture(const graphics::TBitmap& picture, int count) {
   // A grid that lines up but whose conversion does not scan: only exactly
   // black pixels are read as dark, which a light-on-dark or grey code lacks.
   const std::optional<int> geometric = scan::ShapeAligningCount(picture, code);
-  const std::string lines_up =
-      geometric ? ": a count of " + std::to_string(*geometric) + " lines up with them, but " +
-                      (code.light_on_dark ? "the code is light on dark."
-                                          : "its dark modules are not pure black.")
-                : ": no count lines up with them.";
+  std::string lines_up;
+  if (!geometric) {
+    lines_up = Line(
+        QT_TRANSLATE_NOOP("Verdicts", "QR code, %1 x %1 modules: no count lines up with them."),
+        size);
+  } else if (code.light_on_dark) {
+    lines_up = Line(
+        QT_TRANSLATE_NOOP(
+            "Verdicts",
+            "QR code, %1 x %1 modules: a count of %2 lines up with them, but the code is light on "
+            "dark."),
+        size, Number(*geometric));
+  } else {
+    lines_up = Line(
+        QT_TRANSLATE_NOOP(
+            "Verdicts",
+            "QR code, %1 x %1 modules: a count of %2 lines up with them, but its dark modules are "
+            "not pure black."),
+        size, Number(*geometric));
+  }
 
   scan::TDetection detection;
   try {
     detection = scan::RebuildFound(picture, code);
   } catch (const rtl::Exception&) {
-    verdict.line = found + (geometric ? lines_up : ": too damaged to write exactly.");
+    verdict.line =
+        geometric ? lines_up
+                  : Line(QT_TRANSLATE_NOOP(
+                             "Verdicts", "QR code, %1 x %1 modules: too damaged to write exactly."),
+                         size);
     return verdict;
   }
-  verdict.line = found + lines_up;
+  verdict.line = lines_up;
   scan::TModuleGrid modules = detection.symbol.modules.WithBorder(kExactQuietZone);
   verdict.exact_text =
       scan::RenderModuleGrid(modules, grid::TTextForm::For(grid::TTextEncoding::kUtf8Lf));
   verdict.exact_modules = std::move(modules);
-  verdict.exact_line = "Written exactly: " + std::to_string(detection.symbol.corrected) + " of " +
-                       std::to_string(code.size * code.size) + " sampled modules corrected.";
+  verdict.exact_line =
+      Line(QT_TRANSLATE_NOOP("Verdicts", "Written exactly: %1 of %2 sampled modules corrected."),
+           Number(detection.symbol.corrected), Number(code.size * code.size));
   return verdict;
 }
 
@@ -81,20 +118,27 @@ std::string JudgeTextPicture(const graphics::TBitmap& picture,
   if (!check.code) return {};
   switch (check.verdict.outcome) {
     case scan::TScanOutcome::kScansAsCode:
-      return "The text picture scans as the picture's code: " +
-             ShownPayload(check.verdict.found_payload) + ".";
+      return Line(
+          QT_TRANSLATE_NOOP("Verdicts", "The text picture scans as the picture's code: %1."),
+          ShownPayload(check.verdict.found_payload));
     case scan::TScanOutcome::kScansAsOtherSize:
-      return "The text picture scans only as a " + std::to_string(check.verdict.found_size) +
-             "-module code " + std::to_string(check.verdict.found_cells) +
-             " cells wide: check the count.";
+      return Line(
+          QT_TRANSLATE_NOOP(
+              "Verdicts",
+              "The text picture scans only as a %1-module code %2 cells wide: check the count."),
+          Number(check.verdict.found_size), Number(check.verdict.found_cells));
     case scan::TScanOutcome::kDoesNotScan:
       break;
   }
-  std::string line = "The text picture does not scan as the picture's code";
   if (check.aligning_count) {
-    line += "; a count of " + std::to_string(*check.aligning_count) + " lines up";
+    return Line(
+        QT_TRANSLATE_NOOP(
+            "Verdicts",
+            "The text picture does not scan as the picture's code; a count of %1 lines up."),
+        Number(*check.aligning_count));
   }
-  return line + ".";
+  return Line(
+      QT_TRANSLATE_NOOP("Verdicts", "The text picture does not scan as the picture's code."));
 }
 
 std::string JudgeConversion(const graphics::TBitmap& picture, int count) {

@@ -7,8 +7,8 @@
 #include "scan/ModuleGrid.h"
 
 // What the window says about a picture once it is opened, and about a text
-// picture once it is written. Plain C++: the window runs these off its own
-// thread and shows the lines.
+// picture once it is written, in the user's language. The window runs these
+// off its own thread and shows the lines.
 
 // The line under "Open Image File", and what it offers.
 struct TPictureVerdict {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <QLocale>
 #include <filesystem>
 #include <string>
 
@@ -28,6 +29,9 @@ int main(int argc, char** argv) {
     std::string path;
     ~RemoveFolder() { std::filesystem::remove_all(path); }
   } remove_folder{folder};
+  // The tests read the program's own English texts, whatever language the
+  // machine is set to; a test that wants another installs it.
+  QLocale::setDefault(QLocale::c());
   widgets::TApplication application(argc, argv);
   PrepareApplication(application);  // as the program's own start-up does
   testing::InitGoogleTest(&argc, argv);
