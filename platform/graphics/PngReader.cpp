@@ -107,19 +107,27 @@ void CheckPaletteIndexes(std::span<const std::uint8_t> bytes, const spng_ihdr& h
   }
 }
 
+// Whether any pixel can be see-through. A palette's transparency that
+// leaves every entry opaque (as some encoders write it) is none.
 bool HasTransparency(spng_ctx* context, const spng_ihdr& header) {
   if (header.color_type == SPNG_COLOR_TYPE_GRAYSCALE_ALPHA ||
       header.color_type == SPNG_COLOR_TYPE_TRUECOLOR_ALPHA) {
     return true;
   }
   spng_trns transparency{};
-  return spng_get_trns(context, &transparency) == 0;
+  if (spng_get_trns(context, &transparency) != 0) return false;
+  if (header.color_type != SPNG_COLOR_TYPE_INDEXED) return true;
+  const std::uint8_t* alpha = transparency.type3_alpha;
+  return std::any_of(alpha, alpha + transparency.n_type3_entries,
+                     [](std::uint8_t value) { return value != 255; });
 }
 
-// Rows decoded one after another into `row_start(k)`; an interlaced file
-// comes row by row of each pass, each written into its place in the full row.
-template <typename RowStart>
-void DecodeRows(spng_ctx* context, spng_format format, std::size_t row_bytes, RowStart row_start) {
+// Rows decoded one after another into `row_start(k)`, each handed to
+// `row_done(k)` once decoded; an interlaced file comes row by row of each
+// pass, each written into its place in the full row.
+template <typename RowStart, typename RowDone>
+void DecodeRows(spng_ctx* context, spng_format format, std::size_t row_bytes, RowStart row_start,
+                RowDone row_done) {
   // Transparency (tRNS included) wherever the format has an alpha channel.
   const int transparency = format == SPNG_FMT_RGB8 ? 0 : SPNG_DECODE_TRNS;
   Check(spng_decode_image(context, nullptr, 0, format, SPNG_DECODE_PROGRESSIVE | transparency));
@@ -129,8 +137,25 @@ void DecodeRows(spng_ctx* context, spng_format format, std::size_t row_bytes, Ro
     if (status == SPNG_EOI) break;
     Check(status);
     status = spng_decode_row(context, row_start(row.row_num), row_bytes);
+    if (status != 0 && status != SPNG_EOI) Check(status);
+    row_done(row.row_num);
     if (status == SPNG_EOI) break;
-    Check(status);
+  }
+}
+
+// One decoded RGBA row of `width` pixels (16 bits a channel when `wide`)
+// laid over white into `out`.
+void LayOverWhite(const std::uint8_t* in, bool wide, std::int32_t width, TColor* out) {
+  if (wide) {
+    for (std::int32_t x = 0; x < width; ++x, in += 8) {
+      const std::uint64_t alpha = Sample16(in + 6);
+      out[x] = {OverWhite16(Sample16(in), alpha), OverWhite16(Sample16(in + 2), alpha),
+                OverWhite16(Sample16(in + 4), alpha)};
+    }
+    return;
+  }
+  for (std::int32_t x = 0; x < width; ++x, in += 4) {
+    out[x] = {OverWhite(in[0], in[3]), OverWhite(in[1], in[3]), OverWhite(in[2], in[3])};
   }
 }
 
@@ -156,13 +181,17 @@ TBitmap DecodePng(std::span<const std::uint8_t> bytes, rtl::TMemoryBudget& budge
   const auto height = static_cast<std::int32_t>(header.height);
   const bool transparent = HasTransparency(context.get(), header);
   const bool wide = header.bit_depth == 16;
-  // A transparent or 16-bit picture is decoded to RGBA (of its own depth)
-  // first, then laid over white and narrowed: both buffers live at once.
-  const std::uint64_t rgba_bytes =
-      transparent || wide ? rtl::SaturatingProduct({header.width, header.height, wide ? 8u : 4u})
-                          : 0;
-  const rtl::TMemoryReservation rgba_share(rgba_bytes, budget);
-  budget.Require(TBitmap::RasterBytes(width, height));
+  const bool staged = transparent || wide;
+  // A transparent or 16-bit picture is decoded to RGBA of its own depth
+  // first, then laid over white and narrowed into the raster: a row at a
+  // time, or all of it for an interlaced file, whose rows come in passes.
+  const std::size_t staged_pixel = wide ? 8 : 4;
+  const std::uint64_t staged_bytes =
+      !staged ? 0
+      : header.interlace_method != 0
+          ? rtl::SaturatingProduct({header.width, header.height, staged_pixel})
+          : rtl::SaturatingProduct({header.width, staged_pixel});
+  const rtl::TMemoryReservation staged_share(staged_bytes, budget);
   TBitmap picture(width, height, TBitmap::TUnfilled{}, budget);
 
   if (header.color_type == SPNG_COLOR_TYPE_INDEXED) {
@@ -171,35 +200,33 @@ TBitmap DecodePng(std::span<const std::uint8_t> bytes, rtl::TMemoryBudget& budge
     CheckPaletteIndexes(bytes, header, palette.n_entries);
   }
   const std::size_t pixels_per_row = header.width;
-  if (wide) {
-    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(rgba_bytes));
-    DecodeRows(context.get(), SPNG_FMT_RGBA16, pixels_per_row * 8,
-               [&](std::uint32_t y) { return rgba.data() + std::size_t{y} * pixels_per_row * 8; });
-    const std::uint8_t* in = rgba.data();
-    for (std::int32_t y = 0; y < height; ++y) {
-      TColor* row = picture.Row(y);
-      for (std::int32_t x = 0; x < width; ++x, in += 8) {
-        const std::uint64_t alpha = Sample16(in + 6);
-        row[x] = {OverWhite16(Sample16(in), alpha), OverWhite16(Sample16(in + 2), alpha),
-                  OverWhite16(Sample16(in + 4), alpha)};
-      }
-    }
-  } else if (!transparent) {
+  if (!staged) {
     // TColor is three bytes, red first: the rows are the decoder's RGB8.
     static_assert(sizeof(TColor) == 3);
-    DecodeRows(context.get(), SPNG_FMT_RGB8, pixels_per_row * 3, [&picture](std::uint32_t y) {
-      return reinterpret_cast<std::uint8_t*>(picture.Row(static_cast<std::int32_t>(y)));
-    });
+    DecodeRows(
+        context.get(), SPNG_FMT_RGB8, pixels_per_row * 3,
+        [&picture](std::uint32_t y) {
+          return reinterpret_cast<std::uint8_t*>(picture.Row(static_cast<std::int32_t>(y)));
+        },
+        [](std::uint32_t) {});
+  } else if (header.interlace_method == 0) {
+    std::vector<std::uint8_t> row(static_cast<std::size_t>(staged_bytes));
+    DecodeRows(
+        context.get(), wide ? SPNG_FMT_RGBA16 : SPNG_FMT_RGBA8, row.size(),
+        [&row](std::uint32_t) { return row.data(); },
+        [&](std::uint32_t y) {
+          LayOverWhite(row.data(), wide, width, picture.Row(static_cast<std::int32_t>(y)));
+        });
   } else {
-    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(rgba_bytes));
-    DecodeRows(context.get(), SPNG_FMT_RGBA8, pixels_per_row * 4,
-               [&](std::uint32_t y) { return rgba.data() + std::size_t{y} * pixels_per_row * 4; });
-    const std::uint8_t* in = rgba.data();
+    const std::size_t row_bytes = pixels_per_row * staged_pixel;
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(staged_bytes));
+    DecodeRows(
+        context.get(), wide ? SPNG_FMT_RGBA16 : SPNG_FMT_RGBA8, row_bytes,
+        [&](std::uint32_t y) { return rgba.data() + std::size_t{y} * row_bytes; },
+        [](std::uint32_t) {});
     for (std::int32_t y = 0; y < height; ++y) {
-      TColor* row = picture.Row(y);
-      for (std::int32_t x = 0; x < width; ++x, in += 4) {
-        row[x] = {OverWhite(in[0], in[3]), OverWhite(in[1], in[3]), OverWhite(in[2], in[3])};
-      }
+      LayOverWhite(rgba.data() + static_cast<std::size_t>(y) * row_bytes, wide, width,
+                   picture.Row(y));
     }
   }
   // A file cut short after its pixel data decodes, but is still truncated:

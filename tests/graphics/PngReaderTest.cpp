@@ -34,7 +34,7 @@ void ExpectSamePixels(const TBitmap& actual, const TBitmap& expected) {
 TEST(DecodePng, EveryFormGivesTheReferencePixels) {
   const TBitmap reference = DecodeBmp(Bytes("reference.bmp"));
   for (const char* name : {"grey8.png", "grey16.png", "palette.png", "rgb8.png", "rgb16.png",
-                           "rgba8.png", "interlaced.png"}) {
+                           "rgba8.png", "interlaced.png", "interlaced-rgba8.png"}) {
     SCOPED_TRACE(name);
     ExpectSamePixels(DecodePng(Bytes(name)), reference);
     ExpectSamePixels(DecodePicture(Bytes(name)), reference);
@@ -130,13 +130,24 @@ TEST(DecodePng, HugeDimensionsAreRefusedBeforeDecoding) {
   EXPECT_THROW(DecodePng(WithSize(100000, 100000)), rtl::EOutOfMemory);
   EXPECT_THROW(DecodePng(WithSize(0x7FFFFFFF, 0x7FFFFFFF)), std::exception);
   // An opaque picture is decoded straight into its raster, which is all
-  // the budget must hold; a transparent one also needs the decoder's RGBA.
+  // the budget must hold; a transparent one also needs a row of the
+  // decoder's RGBA, an interlaced one all of it.
   rtl::TMemoryBudget opaque_short(7 * 5 * 3 - 1), opaque_room(7 * 5 * 3);
   EXPECT_THROW(DecodePng(Bytes("grey8.png"), opaque_short), rtl::EOutOfMemory);
   EXPECT_NO_THROW(DecodePng(Bytes("grey8.png"), opaque_room));
-  rtl::TMemoryBudget alpha_short(7 * 5 * 7 - 1), alpha_room(7 * 5 * 7);
+  rtl::TMemoryBudget alpha_short(7 * 5 * 3 + 7 * 4 - 1), alpha_room(7 * 5 * 3 + 7 * 4);
   EXPECT_THROW(DecodePng(Bytes("rgba8.png"), alpha_short), rtl::EOutOfMemory);
   EXPECT_NO_THROW(DecodePng(Bytes("rgba8.png"), alpha_room));
+  rtl::TMemoryBudget interlaced_short(7 * 5 * 3 + 7 * 5 * 4 - 1),
+      interlaced_room(7 * 5 * 3 + 7 * 5 * 4);
+  EXPECT_THROW(DecodePng(Bytes("interlaced-rgba8.png"), interlaced_short), rtl::EOutOfMemory);
+  EXPECT_NO_THROW(DecodePng(Bytes("interlaced-rgba8.png"), interlaced_room));
+  // A palette's transparency that leaves every entry opaque is none: the
+  // picture goes straight into its raster.
+  rtl::TMemoryBudget raster_only(2 * 1 * 3);
+  const TBitmap opaque = DecodePng(Bytes("palette-opaque-trns.png"), raster_only);
+  EXPECT_TRUE(opaque.Pixel(0, 0) == clBlack);
+  EXPECT_TRUE(opaque.Pixel(1, 0) == clWhite);
 }
 
 TEST(DecodePicture, NeitherBmpNorPngIsNotABitmap) {

@@ -23,6 +23,7 @@ convert "$work/source.pgm" -strip -define png:color-type=2 -depth 8 PNG24:rgb8.p
 convert "$work/source.pgm" -strip -define png:color-type=2 -depth 16 PNG48:rgb16.png
 convert "$work/source.pgm" -strip -alpha on -define png:color-type=6 PNG32:rgba8.png
 convert "$work/source.pgm" -strip -define png:color-type=0 -depth 8 -interlace PNG PNG:interlaced.png
+convert "$work/source.pgm" -strip -alpha on -define png:color-type=6 -interlace PNG PNG32:interlaced-rgba8.png
 for f in *.png; do identify "$f"; done
 
 # Samples a reader narrows wrongly when it takes a 16-bit sample's high byte:
@@ -55,5 +56,8 @@ palette_png("palette-index-past-plte.png", [chunk(b"PLTE", b"\xff\xff\xff")])
 palette_png("trns-before-plte.png", [chunk(b"tRNS", b"\0"), chunk(b"PLTE", b"\0\0\0\xff\xff\xff")])
 palette_png("chunk-type-not-letters.png",
             [chunk(b"PLTE", b"\0\0\0\xff\xff\xff"), chunk(b"t3ST", b"x")])
+# A palette whose transparency leaves both entries opaque, as qrencode writes.
+palette_png("palette-opaque-trns.png",
+            [chunk(b"PLTE", b"\0\0\0\xff\xff\xff"), chunk(b"tRNS", b"\xff\xff")])
 png("rgba16-nearly-opaque-black.png", 2, 1, 6, [struct.pack(">HHHHHHHH", 0, 0, 0, 0xFFFF, 0, 0, 0, 0xFF00)])
 PY
