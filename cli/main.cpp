@@ -10,9 +10,21 @@
 #include <variant>
 #include <vector>
 
+// Built as the whole program; or as a front that reads BMP pictures itself
+// and runs the rest in its module (TESSARIN_CLI_FRONT); or as that module
+// (TESSARIN_CLI_MODULE).
+#if TESSARIN_WITH_SCAN && !TESSARIN_CLI_FRONT
+#define TESSARIN_RUNS_SCAN 1
+#else
+#define TESSARIN_RUNS_SCAN 0
+#endif
+
 #include "cli/CommandLine.h"
 #include "cli/StreamedText.h"
-#if TESSARIN_WITH_SCAN
+#if TESSARIN_CLI_FRONT || TESSARIN_CLI_MODULE
+#include "cli/FullModule.h"
+#endif
+#if TESSARIN_RUNS_SCAN
 #include "cli/Report.h"
 #endif
 #include "grid/GridArithmetic.h"
@@ -24,7 +36,7 @@
 #include "platform/rtl/Errors.h"
 #include "platform/rtl/FileAccess.h"
 #include "platform/rtl/TextEscapes.h"
-#if TESSARIN_WITH_SCAN
+#if TESSARIN_RUNS_SCAN
 #include "scan/Detect.h"
 #include "scan/GridText.h"
 #include "scan/ScanCheck.h"
@@ -90,7 +102,7 @@ Outcome Convert(const cli::ConvertCommand& options) {
   grid::ShowPictureWithGrid(surface, graphics::ReadPictureFile(options.input_file), count);
 
   Outcome outcome;
-#if TESSARIN_WITH_SCAN
+#if TESSARIN_RUNS_SCAN
   std::optional<scan::TModuleGrid> modules;
   if (options.check) modules = scan::FromModuleMatrix(grid::SampleModules(surface, count), count);
 #endif
@@ -104,7 +116,7 @@ Outcome Convert(const cli::ConvertCommand& options) {
   if (options.overlay_file) {
     rtl::WriteFileBytes(*options.overlay_file, graphics::EncodeBmp(surface.Shown()));
   }
-#if TESSARIN_WITH_SCAN
+#if TESSARIN_RUNS_SCAN
   if (options.check) {
     const scan::TTextCheck check = scan::CheckTextPicture(surface.Picture(), *modules);
     if (!outcome.report.empty()) outcome.report += "\ntessarin-cli: ";
@@ -115,7 +127,7 @@ Outcome Convert(const cli::ConvertCommand& options) {
   return outcome;
 }
 
-#if TESSARIN_WITH_SCAN
+#if TESSARIN_RUNS_SCAN
 // Finds the code, rebuilds it and writes its exact symbol in the picture's
 // orientation, dark glyphs for the symbol's dark modules.
 Outcome Detect(const cli::DetectCommand& options) {
@@ -200,25 +212,57 @@ struct Overloaded : Ts... {
   using Ts::operator()...;
 };
 
+int RunCommandLine(int argc, char** argv) {
+  return std::visit(
+      Overloaded{
+          [](const cli::UsageError& usage) { return UsageFailure(usage.message); },
+          [](const cli::HelpCommand&) { return Show(cli::HelpText(), "help"); },
+          [](const cli::VersionCommand&) { return Show(cli::VersionText(), "version"); },
+          [argc, argv](const cli::ConvertCommand& command) {
+#if TESSARIN_CLI_FRONT
+            if (command.check) return cli::RunInModule(argc, argv, {});
+            const cli::TInputHead head = cli::LookAtInput(command.input_file);
+            const std::span<const std::uint8_t> taken =
+                head.taken ? std::span<const std::uint8_t>(head.bytes)
+                           : std::span<const std::uint8_t>();
+            if (cli::NeedsModuleReader(head.bytes)) return cli::RunInModule(argc, argv, taken);
+            rtl::UnreadStandardInput(taken);
+#else
+            (void)argc, (void)argv;
+#endif
+            return RunConvert(command);
+          },
+          [argc, argv](const cli::DetectCommand& command) {
+#if TESSARIN_RUNS_SCAN
+            (void)argc, (void)argv;
+            return RunCommand(command, &Detect);
+#elif TESSARIN_CLI_FRONT
+            (void)command;
+            return cli::RunInModule(argc, argv, {});
+#else
+            // The option table offers no --detect without the detection layer.
+            (void)argc, (void)argv, (void)command;
+            return UsageFailure("--detect is not built in");
+#endif
+          },
+      },
+      cli::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc)));
+}
+
 }  // namespace
 
+#if TESSARIN_CLI_MODULE
+extern "C" __attribute__((visibility("default"))) int tessarin_cli_module_main(
+    int argc, char** argv, const std::uint8_t* taken, std::size_t taken_size) {
+  rtl::UnreadStandardInput(std::span<const std::uint8_t>(taken, taken_size));
+  return RunCommandLine(argc, argv);
+}
+#else
 int main(int argc, char** argv) {
 #if defined(_WIN32)
   _setmode(_fileno(stdin), _O_BINARY);
   _setmode(_fileno(stdout), _O_BINARY);
 #endif
-  return std::visit(
-      Overloaded {
-        [](const cli::UsageError& usage) { return UsageFailure(usage.message); },
-            [](const cli::HelpCommand&) { return Show(cli::HelpText(), "help"); },
-            [](const cli::VersionCommand&) { return Show(cli::VersionText(), "version"); },
-            [](const cli::ConvertCommand& command) { return RunConvert(command); },
-#if TESSARIN_WITH_SCAN
-            [](const cli::DetectCommand& command) { return RunCommand(command, &Detect); },
-#else
-            // The table offers no --detect without the detection layer.
-            [](const cli::DetectCommand&) { return UsageFailure("--detect is not built in"); },
-#endif
-      },
-      cli::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc)));
+  return RunCommandLine(argc, argv);
 }
+#endif

@@ -16,6 +16,7 @@
 #include "platform/graphics/BmpPixelReader.h"
 #include "platform/graphics/BmpReader.h"
 #include "platform/graphics/JpegReader.h"
+#include "platform/graphics/JpegRows.h"
 #include "platform/graphics/PictureErrors.h"
 #include "platform/graphics/PictureFile.h"
 #include "platform/graphics/PngReader.h"
@@ -205,10 +206,49 @@ void CheckPngReader(std::span<const std::uint8_t> input) {
   });
 }
 
+// The rows of a JPEG file read in one pass, keeping a few, against its whole
+// picture: the same refusal (and reason), the same pixels.
+void CheckJpegRows(std::span<const std::uint8_t> input) {
+  rtl::TMemoryBudget whole_budget(kFuzzBudget);
+  std::optional<graphics::TBitmap> whole;
+  std::string whole_reason;
+  try {
+    whole = graphics::DecodeJpeg(input, whole_budget);
+  } catch (const graphics::EInvalidPicture& error) {
+    whole_reason = error.Message();
+  } catch (const rtl::EOutOfMemory&) {
+    return;
+  }
+  rtl::TMemoryBudget budget(kFuzzBudget);
+  std::unique_ptr<graphics::TJpegRows> rows;
+  std::string rows_reason;
+  std::vector<std::int32_t> ys;
+  try {
+    rows = graphics::TJpegRows::Open(input, budget);
+    if (!rows) return;  // turned or inks: decoded whole
+    for (std::int32_t y : {0, rows->Height() / 3, rows->Height() - 1}) ys.push_back(y);
+    rows->WillRead(ys, 0, rows->Width() - 1);
+  } catch (const graphics::EInvalidPicture& error) {
+    rows_reason = error.Message();
+  } catch (const rtl::EOutOfMemory&) {
+    return;
+  }
+  Require(rows_reason == whole_reason, "the rows are refused otherwise than the whole picture");
+  if (!whole) return;
+  std::vector<std::int32_t> xs(static_cast<std::size_t>(whole->Width()));
+  for (std::int32_t x = 0; x < whole->Width(); ++x) xs[static_cast<std::size_t>(x)] = x;
+  std::vector<graphics::TColor> read(xs.size());
+  for (std::int32_t y : ys) {
+    rows->ReadPixels(y, xs, read.data());
+    Require(std::equal(read.begin(), read.end(), whole->Row(y)), "a kept row differs");
+  }
+}
+
 void CheckJpegReader(std::span<const std::uint8_t> input) {
   CheckCompressedReader(input, [](auto bytes, rtl::TMemoryBudget& budget) {
     return graphics::DecodeJpeg(bytes, budget);
   });
+  CheckJpegRows(input);
 }
 
 void CheckWebpReader(std::span<const std::uint8_t> input) {

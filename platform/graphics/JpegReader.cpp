@@ -32,24 +32,33 @@ bool HasJpegSignature(std::span<const std::uint8_t> bytes) {
   return bytes.size() >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF;
 }
 
-TBitmap DecodeJpeg(std::span<const std::uint8_t> bytes, rtl::TMemoryBudget& budget) {
+TJpegHeader ReadJpegHeader(std::span<const std::uint8_t> bytes) {
   if (!HasJpegSignature(bytes)) throw EInvalidJpeg("not a JPEG file");
   Handle handle(tjInitDecompress());
   if (!handle) throw rtl::EOutOfMemory();
   if (bytes.size() > static_cast<unsigned long>(-1)) throw EInvalidJpeg("file too large");
-  const auto size = static_cast<unsigned long>(bytes.size());
-  int width = 0;
-  int height = 0;
+  TJpegHeader header;
   int subsampling = 0;
   int colorspace = 0;
-  if (tjDecompressHeader3(handle.get(), bytes.data(), size, &width, &height, &subsampling,
-                          &colorspace) != 0) {
+  if (tjDecompressHeader3(handle.get(), bytes.data(), static_cast<unsigned long>(bytes.size()),
+                          &header.width, &header.height, &subsampling, &colorspace) != 0) {
     Refuse(handle.get());
   }
-  if (width <= 0 || height <= 0) throw EInvalidJpeg("empty picture");
+  if (header.width <= 0 || header.height <= 0) throw EInvalidJpeg("empty picture");
+  header.inks = colorspace == TJCS_CMYK || colorspace == TJCS_YCCK;
+  return header;
+}
+
+TBitmap DecodeJpeg(std::span<const std::uint8_t> bytes, rtl::TMemoryBudget& budget) {
+  const TJpegHeader header = ReadJpegHeader(bytes);
+  const int width = header.width;
+  const int height = header.height;
+  Handle handle(tjInitDecompress());
+  if (!handle) throw rtl::EOutOfMemory();
+  const auto size = static_cast<unsigned long>(bytes.size());
 
   const TJpegMarkers markers = ReadJpegMarkers(bytes);
-  const bool inks = colorspace == TJCS_CMYK || colorspace == TJCS_YCCK;
+  const bool inks = header.inks;
   const int channels = inks ? 4 : 3;
   const auto pixels = static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height);
   // Decoded straight into the raster unless the pixels need converting or

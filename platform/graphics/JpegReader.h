@@ -11,6 +11,15 @@ namespace graphics {
 // True when `bytes` start as a JPEG file does (FF D8 FF).
 bool HasJpegSignature(std::span<const std::uint8_t> bytes);
 
+// What a JPEG file's header says, read as DecodeJpeg reads it first; throws
+// what it throws for the header (EInvalidJpeg, "empty picture" for no size).
+struct TJpegHeader {
+  int width = 0;
+  int height = 0;
+  bool inks = false;  // CMYK or YCCK
+};
+TJpegHeader ReadJpegHeader(std::span<const std::uint8_t> bytes);
+
 // Decodes a JPEG file held in memory with libjpeg-turbo: baseline and
 // progressive, grey, YCbCr, RGB, CMYK and YCCK (inks laid over white, Adobe's
 // inverted inks undone), turned and mirrored as its EXIF orientation says.

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/graphics/JpegReader.h"
+#include "platform/graphics/JpegRows.h"
 #include "platform/graphics/PngReader.h"
 #include "platform/graphics/WebpReader.h"
 #include "platform/rtl/Errors.h"
@@ -22,5 +23,12 @@ TBitmap DecodeJpeg(std::span<const std::uint8_t>, rtl::TMemoryBudget&) {
 TBitmap DecodeWebp(std::span<const std::uint8_t>, rtl::TMemoryBudget&) {
   throw rtl::EInvalidGraphic();
 }
+
+std::unique_ptr<TJpegRows> TJpegRows::Open(std::span<const std::uint8_t>, rtl::TMemoryBudget&) {
+  throw rtl::EInvalidGraphic();
+}
+TJpegRows::~TJpegRows() = default;
+void TJpegRows::WillRead(std::span<const std::int32_t>, std::int32_t, std::int32_t) {}
+void TJpegRows::ReadPixels(std::int32_t, std::span<const std::int32_t>, TColor*) {}
 
 }  // namespace graphics

@@ -64,11 +64,27 @@ TPictureInput::~TPictureInput() = default;
 TPixelRows& TPictureInput::Rows() {
   if (sampled_) return *sampled_;
   if (picture_rows_) return *picture_rows_;
-  if (file_ && PictureFormatOf(file_->Bytes(0, kHeadBytes)) == TPictureFormat::kBmp) {
+  if (jpeg_rows_) return *jpeg_rows_;
+  const TPictureFormat format =
+      file_ ? PictureFormatOf(file_->Bytes(0, kHeadBytes))
+            : PictureFormatOf(std::span(standard_input_.bytes)
+                                  .first(std::min(standard_input_.bytes.size(), kHeadBytes)));
+  if (file_ && format == TPictureFormat::kBmp) {
     sampled_ = TBmpPixelReader::Open(*file_, *budget_);
     if (sampled_) return *sampled_;
   }
-  // Compressed pictures are decoded whole.
+  if (format == TPictureFormat::kJpeg) {
+    if (file_) file_bytes_ = file_->ReadAll();
+    const std::span<const std::uint8_t> bytes =
+        file_ ? file_bytes_.Span() : std::span<const std::uint8_t>(standard_input_.bytes);
+    jpeg_rows_ = TJpegRows::Open(bytes, *budget_);
+    if (jpeg_rows_) return *jpeg_rows_;
+    picture_ = DecodeJpeg(bytes, *budget_);
+    file_bytes_ = rtl::TFileBytes();
+    picture_rows_ = std::make_unique<TBitmapRows>(*picture_);
+    return *picture_rows_;
+  }
+  // Other pictures are decoded whole.
   picture_ = TakePicture();
   picture_rows_ = std::make_unique<TBitmapRows>(*picture_);
   return *picture_rows_;

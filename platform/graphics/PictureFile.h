@@ -10,6 +10,7 @@
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/BmpPixelReader.h"
 #include "platform/graphics/BmpReader.h"
+#include "platform/graphics/JpegRows.h"
 #include "platform/graphics/PixelRows.h"
 #include "platform/rtl/FileAccess.h"
 #include "platform/rtl/MemoryBudget.h"
@@ -49,8 +50,9 @@ class TPictureInput {
   TPictureInput& operator=(const TPictureInput&) = delete;
 
   // The rows sampling reads: an uncompressed BMP file's pixels read where
-  // they lie in it, anything else decoded whole first. Throws what the
-  // readers throw.
+  // they lie in it, a JPEG file's rows decoded in one pass that keeps only
+  // those read (TJpegRows), anything else decoded whole first. Throws what
+  // the readers throw.
   TPixelRows& Rows();
 
   // The whole picture, decoded here (at most once).
@@ -61,6 +63,8 @@ class TPictureInput {
   std::unique_ptr<rtl::TReadOnlyFile> file_;
   rtl::THeldBytes standard_input_;
   std::unique_ptr<TBmpPixelReader> sampled_;
+  rtl::TFileBytes file_bytes_;  // a compressed file's, while its rows are read
+  std::unique_ptr<TJpegRows> jpeg_rows_;
   std::optional<TBitmap> picture_;
   std::unique_ptr<TBitmapRows> picture_rows_;
 };

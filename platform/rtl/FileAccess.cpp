@@ -67,13 +67,34 @@ class FileDescriptor {
 
 }  // namespace
 
+// What a look at standard input's start took from it, given back first.
+std::vector<std::uint8_t>& UnreadBytes() {
+  static std::vector<std::uint8_t> unread;
+  return unread;
+}
+
+void UnreadStandardInput(std::span<const std::uint8_t> bytes) {
+  UnreadBytes().assign(bytes.begin(), bytes.end());
+}
+
 THeldBytes ReadStandardInput(TMemoryBudget& budget, FirstBytesCheck first_bytes_check) {
   THeldBytes held;
   std::vector<std::uint8_t>& bytes = held.bytes;
   std::uint8_t chunk[1 << 16];
   bool head_checked = first_bytes_check == nullptr;
+  std::vector<std::uint8_t> unread = std::move(UnreadBytes());
+  UnreadBytes().clear();
   while (true) {
-    std::size_t got = std::fread(chunk, 1, sizeof chunk, stdin);
+    // Bytes given back come first, a chunk at a time; then the stream.
+    const bool from_stream = unread.empty();
+    std::size_t got = 0;
+    if (from_stream) {
+      got = std::fread(chunk, 1, sizeof chunk, stdin);
+    } else {
+      got = std::min(unread.size(), sizeof chunk);
+      std::copy_n(unread.begin(), got, chunk);
+      unread.erase(unread.begin(), unread.begin() + static_cast<std::ptrdiff_t>(got));
+    }
     if (got > 0) {
       const std::uint64_t needed = std::uint64_t{bytes.size()} + got;
       if (needed > bytes.capacity()) {
@@ -85,7 +106,7 @@ THeldBytes ReadStandardInput(TMemoryBudget& budget, FirstBytesCheck first_bytes_
       }
       bytes.insert(bytes.end(), chunk, chunk + got);
     }
-    const bool ended = got < sizeof chunk;
+    const bool ended = from_stream && got < sizeof chunk;
     if (ended && std::ferror(stdin)) throw EFOpenError("-", SystemReason(errno));
     if (!head_checked && (bytes.size() >= 2 || ended)) {
       first_bytes_check(bytes.data(), std::min<std::size_t>(bytes.size(), 2));

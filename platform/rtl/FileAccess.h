@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,10 @@ struct THeldBytes {
 // Throws EOutOfMemory once the bytes would not fit `budget`, EFOpenError when
 // reading fails.
 THeldBytes ReadStandardInput(TMemoryBudget& budget, FirstBytesCheck first_bytes_check = nullptr);
+
+// Bytes already taken from standard input (a pipe) by a look at its start,
+// which the next ReadStandardInput gives first, as if never read.
+void UnreadStandardInput(std::span<const std::uint8_t> bytes);
 
 // Writes `bytes` to `path`, replacing it only once they are all written (a
 // temporary file beside it, renamed over it): on any failure, or should
