@@ -22,7 +22,7 @@ ensure_packages() {
 
 # What every build needs: the compiler, and the detection layer's decoder
 # (zxing-cpp) and the PNG, JPEG and WebP readers (libspng, libjpeg-turbo, libwebp).
-BUILD_PACKAGES=(cmake g++ make pkg-config libzxing-dev libspng-dev libturbojpeg0-dev libwebp-dev)
+BUILD_PACKAGES=(cmake g++ make pkg-config libzxing-dev libspng-dev libturbojpeg0-dev libjpeg62-turbo-dev libwebp-dev)
 # The window, its icon's SVG reader and its text font.
 APP_PACKAGES=(qt6-base-dev libgl-dev libqt6svg6 fonts-wqy-microhei qt6-tools-dev qt6-l10n-tools)
 # The test suite, with libqrencode as an independent encoder.

@@ -86,28 +86,21 @@ bool StartRgb(TDecoder& decoder) {
 }
 
 // Decodes every row, the kept ones (`kept`, ascending) into `kept_pixels`
-// and the others skipped, then reads to the end of the file. The last row is
-// always decoded (into `scratch` unless kept): skipping to the end would leave
-// the rest of the file unread, and a truncated one unnoticed.
+// and the others into `scratch`, then reads to the end of the file. Rows
+// are not skipped (jpeg_skip_scanlines): with fancy upsampling, rows read
+// after a skip within the picture's first rows came out otherwise than when
+// every row is decoded.
 bool DecodeAllRows(TDecoder& decoder, const std::int32_t* kept, std::size_t kept_count,
                    std::uint8_t* kept_pixels, std::uint8_t* scratch, std::size_t row_bytes) {
   if (setjmp(decoder.errors.jump) != 0) return false;
   jpeg_decompress_struct& info = decoder.info;
-  const JDIMENSION last = info.output_height - 1;
   std::size_t next = 0;  // the next kept row's place in `kept`
   while (info.output_scanline < info.output_height) {
     const JDIMENSION y = info.output_scanline;
-    if (next < kept_count && static_cast<JDIMENSION>(kept[next]) == y) {
-      JSAMPROW row = kept_pixels + next * row_bytes;
-      jpeg_read_scanlines(&info, &row, 1);
-      ++next;
-    } else if (y == last) {
-      JSAMPROW row = scratch;
-      jpeg_read_scanlines(&info, &row, 1);
-    } else {
-      const JDIMENSION until = next < kept_count ? static_cast<JDIMENSION>(kept[next]) : last;
-      jpeg_skip_scanlines(&info, until - y);
-    }
+    const bool keep = next < kept_count && static_cast<JDIMENSION>(kept[next]) == y;
+    JSAMPROW row = keep ? kept_pixels + next * row_bytes : scratch;
+    jpeg_read_scanlines(&info, &row, 1);
+    if (keep) ++next;
   }
   jpeg_finish_decompress(&info);
   return true;

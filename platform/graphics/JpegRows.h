@@ -12,9 +12,8 @@
 namespace graphics {
 
 // The rows of a JPEG file as sampling reads them: once the rows to be read
-// are announced, the whole file is decoded in one pass that keeps only those
-// rows and skips the colour work of the others, so no raster of the whole
-// picture is made. The pixels are DecodeJpeg's, and so are the refusals: the
+// are announced, the whole file is decoded in one pass, a row at a time,
+// that keeps only those rows, so no raster of the whole picture is made. The pixels are DecodeJpeg's, and so are the refusals: the
 // pass runs to the file's end before any row is given.
 class TJpegRows final : public TPixelRows {
  public:

@@ -92,6 +92,11 @@ TEST(TJpegRows, KeptRowsAreThoseOfTheWholePicture) {
                                std::string(form.name) + ", " + std::to_string(ys.size()) + " rows");
     }
   }
+  // A picture of one iMCU row, sparse rows read in it.
+  for (const Form& form : forms) {
+    ExpectRowsOfWholePicture(Encoded(1, 15, form.subsampling, form.flags), {0, 5, 14},
+                             std::string(form.name) + ", 1 x 15");
+  }
   for (const char* sample : {"baseline-420.jpg", "baseline-444.jpg", "grey.jpg", "progressive.jpg",
                              "qr-grey.jpg", "qr-q50.jpg", "exif-1.jpg"}) {
     ExpectRowsOfWholePicture(SampleBytes(sample), {0, 3, 4, 12}, sample);
