@@ -132,9 +132,13 @@ std::uint64_t WriteTextPicture(graphics::TPixelRows& picture, std::int32_t count
   points.AnnounceRows(picture);
   const TRowWriter writer(form);
   const auto widest_row = static_cast<std::size_t>(form.RowBytes(count));
-  // Rows are handed on in batches of at least this many bytes.
+  // Rows are handed on in batches of at least this many bytes; a smaller
+  // text in one batch of its own size (a fresh page costs more than the
+  // bytes written to it).
   constexpr std::size_t kBatchBytes = std::size_t{1} << 16;
-  std::string batch(std::max(widest_row, kBatchBytes), '\0');
+  const auto text_bytes = static_cast<std::size_t>(
+      std::min<std::uint64_t>(form.TextBytes(count), std::uint64_t{kBatchBytes}));
+  std::string batch(std::max(widest_row, text_bytes), '\0');
   std::vector<std::int32_t> cells(static_cast<std::size_t>(count) + 1);
   std::size_t used = 0;
   std::size_t previous = 0;        // where the last row written starts in the batch

@@ -2,9 +2,10 @@
 
 #include <algorithm>
 #include <atomic>
-#include <fstream>
+#include <charconv>
+#include <cstdio>
 #include <limits>
-#include <sstream>
+#include <string_view>
 
 #include "platform/rtl/Errors.h"
 
@@ -44,38 +45,59 @@ std::optional<std::uint64_t> ResourceLimit(int resource) {
 }
 #endif
 
+// The whole text of a small file. Plain stdio, not streams: this runs at
+// every start, and streams would bring the locale machinery with them.
 std::optional<std::string> FileText(const std::string& path) {
-  std::ifstream in(path);
-  if (!in) return std::nullopt;
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) return std::nullopt;
+  std::string text;
+  char chunk[4096];
+  std::size_t got = 0;
+  while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) text.append(chunk, got);
+  const bool failed = std::ferror(file) != 0;
+  std::fclose(file);
+  if (failed) return std::nullopt;
+  return text;
+}
+
+// The decimal number at the start of `text`, after any blanks.
+std::optional<std::uint64_t> LeadingNumber(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(" \t\r\n");
+  if (first == std::string_view::npos) return std::nullopt;
+  std::uint64_t value = 0;
+  const char* begin = text.data() + first;
+  const auto [end, error] = std::from_chars(begin, text.data() + text.size(), value);
+  if (error != std::errc() || end == begin) return std::nullopt;
+  return value;
 }
 
 // A limit file's number; "max", an unreadable file or a value too large to
 // be a real limit (v1 writes nearly 2^63 for none) is no limit.
 std::optional<std::uint64_t> LimitIn(const std::string& path) {
-  std::optional<std::string> text = FileText(path);
+  const std::optional<std::string> text = FileText(path);
   if (!text) return std::nullopt;
-  std::istringstream in(*text);
-  std::uint64_t value = 0;
-  if (!(in >> value) || value >= (std::uint64_t{1} << 62)) return std::nullopt;
+  const std::optional<std::uint64_t> value = LeadingNumber(*text);
+  if (!value || *value >= (std::uint64_t{1} << 62)) return std::nullopt;
   return value;
 }
 
 // v1's memory.stat names the limit in force through the group's parents as
-// "hierarchical_memory_limit N".
+// "hierarchical_memory_limit N", a line of its own.
 std::optional<std::uint64_t> HierarchicalLimitIn(const std::string& path) {
-  std::optional<std::string> text = FileText(path);
+  const std::optional<std::string> text = FileText(path);
   if (!text) return std::nullopt;
-  std::istringstream lines(*text);
-  std::string key;
-  std::uint64_t value = 0;
-  while (lines >> key >> value) {
-    if (key == "hierarchical_memory_limit") {
-      if (value >= (std::uint64_t{1} << 62)) return std::nullopt;
+  constexpr std::string_view kKey = "hierarchical_memory_limit ";
+  std::string_view rest = *text;
+  while (!rest.empty()) {
+    const std::size_t line_end = rest.find('\n');
+    const std::string_view line = rest.substr(0, line_end);
+    if (line.starts_with(kKey)) {
+      const std::optional<std::uint64_t> value = LeadingNumber(line.substr(kKey.size()));
+      if (!value || *value >= (std::uint64_t{1} << 62)) return std::nullopt;
       return value;
     }
+    if (line_end == std::string_view::npos) break;
+    rest.remove_prefix(line_end + 1);
   }
   return std::nullopt;
 }
@@ -101,10 +123,12 @@ std::uint64_t BudgetFrom(std::uint64_t physical_memory, std::optional<std::uint6
 
 std::optional<std::uint64_t> CgroupMemoryLimit(const std::string& proc_self_cgroup,
                                                const std::string& cgroup_root) {
-  std::istringstream lines(proc_self_cgroup);
-  std::string line;
   std::optional<std::uint64_t> limit;
-  while (std::getline(lines, line)) {
+  std::string_view rest = proc_self_cgroup;
+  while (!rest.empty()) {
+    const std::size_t line_end = rest.find('\n');
+    const std::string line(rest.substr(0, line_end));
+    rest.remove_prefix(line_end == std::string_view::npos ? rest.size() : line_end + 1);
     // "hierarchy-id:controllers:path"; v2's one line reads "0::/path".
     const std::size_t first = line.find(':');
     const std::size_t second = first == std::string::npos ? first : line.find(':', first + 1);

@@ -100,7 +100,9 @@ TReadOnlyFile::~TReadOnlyFile() {
 }
 
 void TReadOnlyFile::WillRead(std::uint64_t offset, std::uint64_t length) {
-  if (offset >= size_) return;
+  // A small file is read ahead by the system anyway: the hint would only
+  // cost a call.
+  if (offset >= size_ || size_ <= kReadAheadCovers) return;
   (void)::posix_fadvise(fd_, static_cast<off_t>(base_ + offset),
                         static_cast<off_t>(std::min(length, size_ - offset)), POSIX_FADV_WILLNEED);
 }

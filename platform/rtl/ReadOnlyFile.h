@@ -86,6 +86,9 @@ class TReadOnlyFile {
   TReadOnlyFile() = default;
   void CheckFirstBytesAndSize(TMemoryBudget& budget, FirstBytesCheck first_bytes_check);
 
+  // Files up to this size gain nothing from WillRead.
+  static constexpr std::uint64_t kReadAheadCovers = std::uint64_t{1} << 20;
+
   std::string path_;
   std::string shown_name_;  // in messages: the absolute path, or "-"
   std::uint64_t base_ = 0;  // where the file's bytes start: standard input's offset
