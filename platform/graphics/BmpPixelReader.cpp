@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "platform/graphics/BmpFormat.h"
 #include "platform/graphics/BmpPixels.h"
@@ -87,10 +88,28 @@ void TBmpPixelReader::WillRead(std::span<const std::int32_t> ys, std::int32_t fi
   const std::uint64_t begin = std::uint64_t{static_cast<std::uint32_t>(first_x)} * header.bits / 8;
   const std::uint64_t end =
       ((std::uint64_t{static_cast<std::uint32_t>(last_x)} + 1) * header.bits + 7) / 8;
+  // Rows closer together than the system reads ahead anyway are announced
+  // as one stretch: one call in place of one a row.
+  constexpr std::uint64_t kJoinedGap = std::uint64_t{128} << 10;
+  std::vector<std::pair<std::uint64_t, std::uint64_t>> stretches;  // [from, to) in the file
   for (std::int32_t y : ys) {
-    file_.WillRead(header_->pixel_offset + bmp::Stride(header) * bmp::StoredRow(header, y) + begin,
-                   end - begin);
+    const std::uint64_t from =
+        header.pixel_offset + bmp::Stride(header) * bmp::StoredRow(header, y) + begin;
+    const std::uint64_t to = from + (end - begin);
+    if (!stretches.empty()) {
+      auto& [last_from, last_to] = stretches.back();
+      const std::uint64_t low = std::min(last_from, from);
+      const std::uint64_t high = std::max(last_to, to);
+      // Bottom-up files store the rows in reverse, so a stretch grows either way.
+      if (high - low <= (last_to - last_from) + (to - from) + kJoinedGap) {
+        last_from = low;
+        last_to = high;
+        continue;
+      }
+    }
+    stretches.emplace_back(from, to);
   }
+  for (const auto& [from, to] : stretches) file_.WillRead(from, to - from);
 }
 
 void TBmpPixelReader::ReadPixels(std::int32_t y, std::span<const std::int32_t> xs, TColor* out) {
