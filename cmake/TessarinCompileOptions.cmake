@@ -30,3 +30,14 @@ if(TESSARIN_BUILD_FUZZ)
   # Coverage for every library the fuzz targets reach, not just the targets.
   target_compile_options(tessarin_build_options INTERFACE -fsanitize=fuzzer-no-link)
 endif()
+
+# Hardening as Debian's dpkg-buildflags gives it: a stack protector,
+# fortified libc calls where the code is optimized (they need it), format
+# strings checked, full RELRO and symbols bound at start. Not for Windows,
+# nor where sanitizers or coverage instrument the code.
+if(NOT MSVC AND NOT WIN32 AND NOT TESSARIN_SANITIZE AND NOT TESSARIN_BUILD_FUZZ)
+  target_compile_options(tessarin_build_options INTERFACE
+    -fstack-protector-strong -Wformat -Werror=format-security
+    $<$<NOT:$<CONFIG:Debug>>:-D_FORTIFY_SOURCE=2>)
+  target_link_options(tessarin_build_options INTERFACE -Wl,-z,relro -Wl,-z,now)
+endif()

@@ -10,14 +10,20 @@ ensure_packages() {
   done
   [ "${#missing[@]}" -eq 0 ] && return 0
 
-  local as_root=()
+  # env carries DEBIAN_FRONTEND through sudo, which would drop it.
+  local as_root=(env DEBIAN_FRONTEND=noninteractive)
   if [ "$(id -u)" -ne 0 ]; then
-    as_root=(sudo)
+    if ! command -v sudo >/dev/null; then
+      echo "These Debian packages are missing: ${missing[*]}" >&2
+      echo "Install them as root, then run this again:" >&2
+      echo "  su -c 'apt-get update && apt-get install --no-install-recommends ${missing[*]}'" >&2
+      return 1
+    fi
+    as_root=(sudo env DEBIAN_FRONTEND=noninteractive)
   fi
   echo "Installing: ${missing[*]}"
   "${as_root[@]}" apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -qq --no-install-recommends \
-    "${missing[@]}"
+  "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
 # What every build needs: the compiler, and the detection layer's decoder
