@@ -125,7 +125,7 @@ std::span<const std::uint8_t> TReadOnlyFile::Bytes(std::uint64_t offset, std::si
 
 #else
 
-std::unique_ptr<TReadOnlyFile> TReadOnlyFile::StandardInput(std::uint64_t, FirstBytesCheck) {
+std::unique_ptr<TReadOnlyFile> TReadOnlyFile::StandardInput(TMemoryBudget&, FirstBytesCheck) {
   return nullptr;
 }
 
