@@ -52,7 +52,9 @@ namespace {
 
 constexpr int kConversionFailed = 1;
 constexpr int kUsageError = 2;
+#if TESSARIN_RUNS_SCAN
 constexpr int kDoesNotScan = 3;
+#endif
 
 bool WriteAll(std::FILE* stream, const std::string& text) {
   return std::fwrite(text.data(), 1, text.size(), stream) == text.size() &&
@@ -211,6 +213,9 @@ template <class... Ts>
 struct Overloaded : Ts... {
   using Ts::operator()...;
 };
+// Clang 14 deduces no aggregate's arguments by itself.
+template <class... Ts>
+Overloaded(Ts...) -> Overloaded<Ts...>;
 
 int RunCommandLine(int argc, char** argv) {
   return std::visit(
