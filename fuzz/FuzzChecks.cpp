@@ -273,8 +273,9 @@ void CheckConversion(std::span<const std::uint8_t> input) {
   if (input.empty()) return;
   const std::int32_t count = CountForByte(input[0]);
   try {
-    graphics::TDisplaySurface surface;
+    // The budget outlives the surface, which comes to hold the picture.
     rtl::TMemoryBudget budget(kFuzzBudget);
+    graphics::TDisplaySurface surface;
     graphics::TBitmap picture = graphics::DecodeBmp(input.subspan(1), budget);
     grid::ShowPictureWithGrid(surface, std::move(picture), count);
     const std::string text = grid::GenerateTextCode(surface, std::to_string(count),
