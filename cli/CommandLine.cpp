@@ -22,6 +22,11 @@ enum class OptionId {
   kIndex,
   kInvert,
   kGlyphs,
+  kFont,
+  kFontSize,
+  kLineHeight,
+  kBackground,
+  kRender,
   kHelp,
   kVersion
 };
@@ -62,6 +67,16 @@ constexpr OptionEntry kOptions[] = {
     {0, "invert", false, OptionId::kInvert, "", "the dark glyph for light modules and back"},
     {0, "glyphs", true, OptionId::kGlyphs, "DARK,LIGHT",
      "two characters for dark and light modules (cp936: ones it has)"},
+    {0, "font", true, OptionId::kFont, "FILE|NAME",
+     "the font the text is pasted in, for --check, --detect and --render\n"
+     "                            (default: the best installed match with both characters)"},
+    {0, "font-size", true, OptionId::kFontSize, "PX", "its size in pixels, 4 to 256 (default 16)"},
+    {0, "line-height", true, OptionId::kLineHeight, "X",
+     "rows X font sizes apart, 1.0 (touching; the default) to 3.0"},
+    {0, "background", true, OptionId::kBackground, "light|dark",
+     "the background it is shown on (default light)"},
+    {0, "render", true, OptionId::kRender, "FILE.png",
+     "also write the text picture as that text shows it, as a PNG file"},
 #endif
     {'h', "help", false, OptionId::kHelp, "", "show this help and exit"},
     {0, "version", false, OptionId::kVersion, "", "show the version and exit"},
@@ -84,6 +99,8 @@ struct Given {
   std::optional<CustomGlyphs> glyphs;
   std::optional<int> quiet_zone;
   std::optional<int> index;
+  PasteOptions paste;
+  bool paste_given = false;  // any of the options that describe the paste
   bool help = false;
   bool version = false;
 };
@@ -114,6 +131,24 @@ std::optional<int> ParseBounded(const std::string& value, int low, int high) {
   auto [next, error] = std::from_chars(value.data(), end, number);
   if (error != std::errc() || next != end || number < low || number > high) return std::nullopt;
   return number;
+}
+
+// A decimal from 1.00 to 3.00 as hundredths: digits, a point and at most two
+// more digits, read alike in every locale.
+std::optional<int> ParseLineHeight(const std::string& value) {
+  const std::size_t point = value.find('.');
+  const std::string whole = value.substr(0, point);
+  std::string fraction = point == std::string::npos ? "" : value.substr(point + 1);
+  if (fraction.size() > 2 || (point != std::string::npos && fraction.empty())) return std::nullopt;
+  fraction.resize(2, '0');
+  const std::optional<int> units = ParseBounded(whole, 1, 3);
+  const std::optional<int> hundredths = ParseBounded(fraction, 0, 99);
+  if (!units || !hundredths || fraction.find_first_not_of("0123456789") != std::string::npos) {
+    return std::nullopt;
+  }
+  const int height = *units * 100 + *hundredths;
+  if (height > 300) return std::nullopt;
+  return height;
 }
 
 // The first character of `text` when it is one printable character in valid
@@ -189,6 +224,46 @@ std::optional<UsageError> Apply(const OptionEntry& option, const std::string& va
                           "'"};
       }
       break;
+    case OptionId::kFont:
+      if (value.empty()) return UsageError{"--font needs a font file or a font's name"};
+      options.paste.font = value;
+      options.paste_given = true;
+      break;
+    case OptionId::kFontSize: {
+      const std::optional<int> size = ParseBounded(value, 4, 256);
+      if (!size) {
+        return UsageError{"--font-size takes a whole number of pixels from 4 to 256, not '" +
+                          value + "'"};
+      }
+      options.paste.font_size = *size;
+      options.paste_given = true;
+      break;
+    }
+    case OptionId::kLineHeight: {
+      const std::optional<int> height = ParseLineHeight(value);
+      if (!height) {
+        return UsageError{
+            "--line-height takes a number from 1.0 to 3.0 (at most two decimals), "
+            "not '" +
+            value + "'"};
+      }
+      options.paste.line_height = *height;
+      options.paste_given = true;
+      break;
+    }
+    case OptionId::kBackground:
+      if (Lowercase(value) != "light" && Lowercase(value) != "dark") {
+        return UsageError{"--background takes light or dark, not '" + value + "'"};
+      }
+      options.paste.dark_background = Lowercase(value) == "dark";
+      options.paste_given = true;
+      break;
+    case OptionId::kRender:
+      // Standard output carries the text picture itself.
+      if (value.empty() || value == "-")
+        return UsageError{"--render needs a file name, not '" + value + "'"};
+      options.paste.render_file = value;
+      break;
     case OptionId::kHelp:
       options.help = true;
       break;
@@ -228,6 +303,11 @@ std::optional<UsageError> RefusedByMode(const Given& options) {
       return UsageError{"--overlay goes with the default mode, not --detect"};
     return std::nullopt;
   }
+  if (options.paste_given && !options.check && !options.paste.render_file) {
+    return UsageError{
+        "--font, --font-size, --line-height and --background go with --check, "
+        "--render or --detect"};
+  }
   // --index 1 names the one code the plain conversion reads anyway.
   if (options.quiet_zone || options.index.value_or(1) != 1) {
     return UsageError{"--quiet-zone and --index go with --detect"};
@@ -244,12 +324,23 @@ CommandLine CommandOf(const Given& options, const std::vector<std::string>& file
   if (files.empty()) return UsageError{"no picture file given"};
   if (files.size() > 1) return UsageError{"one picture file at a time ('" + files[1] + "' too)"};
 
+  if (options.overlay_file && options.overlay_file == options.paste.render_file) {
+    return UsageError{"--overlay and --render name one file ('" + *options.overlay_file + "')"};
+  }
+
+  PasteOptions paste = options.paste;
+  if (options.glyphs) {
+    paste.dark_glyph = rtl::FirstCodePoint(options.glyphs->dark)->value;
+    paste.light_glyph = rtl::FirstCodePoint(options.glyphs->light)->value;
+  }
+  if (options.invert) std::swap(paste.dark_glyph, paste.light_glyph);
   if (options.detect) {
     return DetectCommand{std::get<grid::TTextForm>(std::move(form)), options.quiet_zone,
-                         options.index.value_or(1), files[0]};
+                         options.index.value_or(1), std::move(paste), files[0]};
   }
-  return ConvertCommand{options.count_text, std::get<grid::TTextForm>(std::move(form)),
-                        options.overlay_file, options.check, files[0]};
+  return ConvertCommand{options.count_text,   std::get<grid::TTextForm>(std::move(form)),
+                        options.overlay_file, options.check,
+                        std::move(paste),     files[0]};
 }
 
 }  // namespace

@@ -9,13 +9,27 @@
 
 namespace cli {
 
+// Where the text picture is pasted: the view's font, size, line height and
+// background, and the characters it is written in, for the rendered check
+// (--check, --detect's report) and --render.
+struct PasteOptions {
+  std::optional<std::string> font;  // a font file or a fontconfig name; none: the best match
+  int font_size = 16;
+  int line_height = 100;  // hundredths of the font size
+  bool dark_background = false;
+  char32_t dark_glyph = U'\u570B';  // as written, after --invert
+  char32_t light_glyph = U'\u4E00';
+  std::optional<std::string> render_file;  // the sharp drawing as a PNG file
+};
+
 // The plain conversion, as the window makes it: a grid of the count's cells
 // laid over the picture, one pixel read per cell.
 struct ConvertCommand {
   std::string count_text = "26";
   grid::TTextForm form = grid::TTextForm::For(grid::TTextEncoding::kUtf8Lf);
   std::optional<std::string> overlay_file;
-  bool check = false;      // then say whether the text picture scans
+  bool check = false;  // then say whether the text picture scans
+  PasteOptions paste;
   std::string input_file;  // "-" for standard input
 };
 
@@ -24,6 +38,7 @@ struct DetectCommand {
   grid::TTextForm form = grid::TTextForm::For(grid::TTextEncoding::kUtf8Lf);
   std::optional<int> quiet_zone;  // light modules around the code
   int index = 1;                  // which code, 1 the largest
+  PasteOptions paste;
   std::string input_file;
 };
 

@@ -25,6 +25,7 @@
 #include "cli/FullModule.h"
 #endif
 #if TESSARIN_RUNS_SCAN
+#include "cli/Pasted.h"
 #include "cli/Report.h"
 #endif
 #include "grid/GridArithmetic.h"
@@ -100,13 +101,18 @@ Outcome Convert(const cli::ConvertCommand& options) {
     if (std::fflush(stdout) != 0) throw OutputFailed{errno};
     return outcome;
   }
+#if TESSARIN_RUNS_SCAN
+  // A font that cannot be used fails before anything is written.
+  std::optional<cli::TOpenedPaste> paste;
+  if (options.check || options.paste.render_file) paste.emplace(options.paste);
+#endif
   graphics::TDisplaySurface surface;
   grid::ShowPictureWithGrid(surface, graphics::ReadPictureFile(options.input_file), count);
 
   Outcome outcome;
 #if TESSARIN_RUNS_SCAN
   std::optional<scan::TModuleGrid> modules;
-  if (options.check) modules = scan::FromModuleMatrix(grid::SampleModules(surface, count), count);
+  if (paste) modules = scan::FromModuleMatrix(grid::SampleModules(surface, count), count);
 #endif
   // "Gen Text Code" on the surface: the count parsed above, the rows read.
   graphics::TBitmapRows rows(surface.Picture());
@@ -119,11 +125,20 @@ Outcome Convert(const cli::ConvertCommand& options) {
     rtl::WriteFileBytes(*options.overlay_file, graphics::EncodeBmp(surface.Shown()));
   }
 #if TESSARIN_RUNS_SCAN
+  if (options.paste.render_file) {
+    cli::WriteRendering(*modules, paste->Target(), *options.paste.render_file);
+  }
   if (options.check) {
     const scan::TTextCheck check = scan::CheckTextPicture(surface.Picture(), *modules);
     if (!outcome.report.empty()) outcome.report += "\ntessarin-cli: ";
     outcome.report += "check: " + cli::CheckReport(check);
     if (check.verdict.outcome != scan::TScanOutcome::kScansAsCode) outcome.status = kDoesNotScan;
+    if (check.code) {
+      const scan::TPastedVerdict pasted =
+          scan::CheckPasted(*modules, paste->Target(), {check.code->payload, check.code->size});
+      outcome.report += "\ntessarin-cli: check: " + cli::PastedReport(paste->Target(), pasted);
+      if (!pasted.reads) outcome.status = kDoesNotScan;
+    }
   }
 #endif
   return outcome;
@@ -133,6 +148,7 @@ Outcome Convert(const cli::ConvertCommand& options) {
 // Finds the code, rebuilds it and writes its exact symbol in the picture's
 // orientation, dark glyphs for the symbol's dark modules.
 Outcome Detect(const cli::DetectCommand& options) {
+  const cli::TOpenedPaste paste(options.paste);
   const graphics::TBitmap picture = graphics::ReadPictureFile(options.input_file);
   const auto index = static_cast<std::size_t>(options.index - 1);
   const scan::TDetection detection = scan::DetectCode(picture, index);
@@ -143,7 +159,13 @@ Outcome Detect(const cli::DetectCommand& options) {
   outcome.text = scan::RenderModuleGrid(written, options.form);
   const scan::TScanVerdict verdict =
       scan::CheckScan(written, {detection.code.payload, detection.code.size});
-  outcome.report = cli::DetectReport(detection, index, verdict);
+  const scan::TPastedVerdict pasted =
+      scan::CheckPasted(written, paste.Target(), {detection.code.payload, detection.code.size});
+  outcome.report = cli::DetectReport(detection, index, verdict) + "; " +
+                   cli::PastedReport(paste.Target(), pasted);
+  if (options.paste.render_file) {
+    cli::WriteRendering(written, paste.Target(), *options.paste.render_file);
+  }
   return outcome;
 }
 #endif
@@ -195,6 +217,18 @@ int Show(const std::string& text, const char* what) {
   return kConversionFailed;
 }
 
+// Whether --render names the input picture (by name, link or standard input).
+bool RendersOntoInput(const cli::PasteOptions& paste, const std::string& input_file) {
+  if (!paste.render_file) return false;
+  return input_file == "-" ? rtl::IsStandardInput(*paste.render_file)
+                           : IsSameFile(*paste.render_file, input_file);
+}
+
+int RenderOntoInput(const cli::PasteOptions& paste) {
+  return UsageFailure("--render names the input picture itself ('" + *paste.render_file +
+                      "'); choose another file for the drawing");
+}
+
 int RunConvert(const cli::ConvertCommand& command) {
   if (command.overlay_file && command.input_file == "-" &&
       rtl::IsStandardInput(*command.overlay_file)) {
@@ -206,6 +240,7 @@ int RunConvert(const cli::ConvertCommand& command) {
     return UsageFailure("--overlay names the input picture itself ('" + *command.overlay_file +
                         "'); choose another file for the gridded copy");
   }
+  if (RendersOntoInput(command.paste, command.input_file)) return RenderOntoInput(command.paste);
   return RunCommand(command, &Convert);
 }
 
@@ -225,7 +260,7 @@ int RunCommandLine(int argc, char** argv) {
           [](const cli::VersionCommand&) { return Show(cli::VersionText(), "version"); },
           [argc, argv](const cli::ConvertCommand& command) {
 #if TESSARIN_CLI_FRONT
-            if (command.check) return cli::RunInModule(argc, argv, {});
+            if (command.check || command.paste.render_file) return cli::RunInModule(argc, argv, {});
             const cli::TInputHead head = cli::LookAtInput(command.input_file);
             const std::span<const std::uint8_t> taken =
                 head.taken ? std::span<const std::uint8_t>(head.bytes)
@@ -240,6 +275,9 @@ int RunCommandLine(int argc, char** argv) {
           [argc, argv](const cli::DetectCommand& command) {
 #if TESSARIN_RUNS_SCAN
             (void)argc, (void)argv;
+            if (RendersOntoInput(command.paste, command.input_file)) {
+              return RenderOntoInput(command.paste);
+            }
             return RunCommand(command, &Detect);
 #elif TESSARIN_CLI_FRONT
             (void)command;

@@ -109,4 +109,23 @@ TScanVerdict CheckScan(const TModuleGrid& modules, const TExpectedCode& expected
   return verdict;
 }
 
+bool DecodesAs(const std::uint8_t* pixels, int width, int height, const TExpectedCode& expected) {
+  // The decoder's local threshold alone: its global one also reads rows far
+  // apart, which zbarimg and later zxing-cpp releases do not.
+  const auto hints =
+      ZXing::DecodeHints().setFormats(ZXing::BarcodeFormat::QRCode).setTryHarder(true);
+  ZXing::Results results;
+  try {
+    results = ZXing::ReadBarcodes(ZXing::ImageView(pixels, width, height, ZXing::ImageFormat::Lum),
+                                  hints);
+  } catch (...) {
+    return false;
+  }
+  return std::any_of(results.begin(), results.end(), [&](const ZXing::Result& result) {
+    return result.isValid() && SizeOf(result) == expected.size &&
+           std::equal(result.bytes().begin(), result.bytes().end(), expected.payload.begin(),
+                      expected.payload.end());
+  });
+}
+
 }  // namespace scan

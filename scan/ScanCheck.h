@@ -34,4 +34,9 @@ struct TExpectedCode {
 // can still hold the right code at another scale; that is not a success.
 TScanVerdict CheckScan(const TModuleGrid& modules, const TExpectedCode& expected);
 
+// Whether the grey picture (`width` x `height` bytes, rows top first)
+// decodes as `expected`: some code in it has the same content and the same
+// modules per side. A decoder failure is "no".
+bool DecodesAs(const std::uint8_t* pixels, int width, int height, const TExpectedCode& expected);
+
 }  // namespace scan

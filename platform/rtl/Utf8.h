@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace rtl {
@@ -13,6 +14,12 @@ struct TCodePoint {
   std::size_t bytes;
 };
 std::optional<TCodePoint> FirstCodePoint(std::string_view text);
+
+// The UTF-8 bytes of `code_point`, which must be a Unicode scalar value.
+std::string Utf8Of(char32_t code_point);
+
+// "U+570B": how messages name a character beside showing it.
+std::string CodePointName(char32_t code_point);
 
 // Characters that show nothing of their own or change how the text around
 // them shows: C0 and C1 controls and DEL, the line and paragraph separators,

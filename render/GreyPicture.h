@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/rtl/MemoryBudget.h"
+
+namespace render {
+
+// An 8-bit grey picture, 0 black and 255 white, rows top first, held in the
+// memory budget it was made in for as long as it lives.
+class TGreyPicture {
+ public:
+  // Every pixel `fill`. Throws rtl::EOutOfMemory when it does not fit `budget`.
+  TGreyPicture(int width, int height, std::uint8_t fill, rtl::TMemoryBudget& budget);
+
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  std::uint8_t* Row(int y) { return pixels_.data() + static_cast<std::size_t>(y) * Stride(); }
+  const std::uint8_t* Row(int y) const {
+    return pixels_.data() + static_cast<std::size_t>(y) * Stride();
+  }
+  const std::vector<std::uint8_t>& Pixels() const { return pixels_; }
+  rtl::TMemoryBudget& Budget() const { return *budget_; }
+
+ private:
+  std::size_t Stride() const { return static_cast<std::size_t>(width_); }
+
+  int width_;
+  int height_;
+  rtl::TMemoryBudget* budget_;
+  rtl::TMemoryReservation share_;
+  std::vector<std::uint8_t> pixels_;
+};
+
+}  // namespace render
