@@ -13,13 +13,13 @@ namespace cli {
 // background, and the characters it is written in, for the rendered check
 // (--check, --detect's report) and --render.
 struct PasteOptions {
-  std::optional<std::string> font;  // a font file or a fontconfig name; none: the best match
+  std::optional<std::string> font{};  // a font file or a fontconfig name; none: the best match
   int font_size = 16;
   int line_height = 100;  // hundredths of the font size
   bool dark_background = false;
   char32_t dark_glyph = U'\u570B';  // as written, after --invert
   char32_t light_glyph = U'\u4E00';
-  std::optional<std::string> render_file;  // the sharp drawing as a PNG file
+  std::optional<std::string> render_file{};  // the sharp drawing as a PNG file
 };
 
 // The plain conversion, as the window makes it: a grid of the count's cells

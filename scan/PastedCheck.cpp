@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <map>
 
 #include "platform/rtl/MemoryBudget.h"
@@ -87,53 +88,52 @@ bool ReadsAsPasted(const TModuleGrid& modules, const TPasteTarget& target,
   return DecodesAs(seen.Pixels().data(), seen.Width(), seen.Height(), expected);
 }
 
-TPastedVerdict CheckPasted(const TModuleGrid& modules, const TPasteTarget& target,
-                           const TExpectedCode& expected) {
-  std::map<int, bool> tried;
-  auto reads_at = [&](int hundredths) {
-    auto found = tried.find(hundredths);
-    if (found != tried.end()) return found->second;
-    const TPasteTarget at{target.font, AtLineHeight(target.style, hundredths), target.dark_glyph,
-                          target.light_glyph};
-    return tried[hundredths] = ReadsAsPasted(modules, at, expected);
-  };
+std::optional<int> LargestReadingLineHeight(const std::function<bool(int)>& reads_at) {
   auto step = [](int k) { return kLowestTriedLineHeight + k * kLineHeightStep; };
   const int steps = (kHighestTriedLineHeight - kLowestTriedLineHeight) / kLineHeightStep;
+  std::map<int, bool> tried;
+  auto reads = [&](int k) {
+    auto found = tried.find(k);
+    return found != tried.end() ? found->second : (tried[k] = reads_at(step(k)));
+  };
 
-  // Bisection for where reading ends, assuming it reads at every height
-  // below one that reads...
+  // Bisection for where reading ends, as if it read at every height below
+  // one that reads...
   int low = 0;
   int high = steps;
-  std::optional<int> largest;
-  if (reads_at(step(low))) {
-    if (reads_at(step(high))) {
-      low = high;
-    } else {
-      while (high - low > 1) {  // reads at low, not at high
-        const int middle = (low + high) / 2;
-        (reads_at(step(middle)) ? low : high) = middle;
-      }
+  if (!reads(low)) return std::nullopt;
+  if (reads(high)) {
+    low = high;
+  } else {
+    while (high - low > 1) {  // reads at low, not at high
+      const int middle = (low + high) / 2;
+      (reads(middle) ? low : high) = middle;
     }
-    // ... which a decoder need not honour: a height counts only when every
-    // height below it reads too, so the answer never hides a gap.
-    for (int k = 1; k <= low; ++k) {
-      if (!reads_at(step(k))) {
-        low = k - 1;
-        break;
-      }
-    }
-    largest = step(low);
   }
+  // ... which a decoder need not honour: a height counts only when every
+  // height below it reads too, so the answer never hides a gap.
+  for (int k = 1; k <= low; ++k) {
+    if (!reads(k)) return step(k - 1);
+  }
+  return step(low);
+}
 
+TPastedVerdict CheckPasted(const TModuleGrid& modules, const TPasteTarget& target,
+                           const TExpectedCode& expected) {
   TPastedVerdict verdict;
-  verdict.largest_line_height = largest;
+  verdict.largest_line_height = LargestReadingLineHeight([&](int hundredths) {
+    const TPasteTarget at{target.font, AtLineHeight(target.style, hundredths), target.dark_glyph,
+                          target.light_glyph};
+    return ReadsAsPasted(modules, at, expected);
+  });
+  const std::optional<int> largest = verdict.largest_line_height;
   const double own = target.style.line_height * 100;
-  if (!largest || own > *largest + 1e-9) {
-    // Past the stretch that reads (or past the heights tried): only a
+  if (largest && own <= *largest + 1e-9) {
+    verdict.reads = true;  // within the stretch that reads
+  } else {
+    // Past the stretch that reads, or past every height tried: only a
     // height beyond them all can still read, and only on its own showing.
     verdict.reads = largest == kHighestTriedLineHeight && ReadsAsPasted(modules, target, expected);
-  } else {
-    verdict.reads = true;  // within the stretch that reads
   }
   return verdict;
 }

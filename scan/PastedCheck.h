@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -49,6 +50,11 @@ struct TPastedVerdict {
   // when it reads at none of those tried.
   std::optional<int> largest_line_height;
 };
+
+// The largest line height tried (in hundredths) up to which `reads_at`
+// says yes at every step, asking it only as often as a bisection and the
+// steps below its answer need; none when it fails at the lowest.
+std::optional<int> LargestReadingLineHeight(const std::function<bool(int)>& reads_at);
 
 // Whether it reads at the target's line height, and the largest line height
 // up to which it reads at every step from 1.00: found by bisection, then

@@ -27,12 +27,16 @@ ensure_packages() {
 }
 
 # What every build needs: the compiler, and the detection layer's decoder
-# (zxing-cpp) and the PNG, JPEG and WebP readers (libspng, libjpeg-turbo, libwebp).
-BUILD_PACKAGES=(cmake g++ make pkg-config libzxing-dev libspng-dev libturbojpeg0-dev libjpeg62-turbo-dev libwebp-dev)
+# (zxing-cpp), the PNG, JPEG and WebP readers (libspng, libjpeg-turbo,
+# libwebp) and the text renderer (FreeType, fontconfig).
+BUILD_PACKAGES=(cmake g++ make pkg-config libzxing-dev libspng-dev libturbojpeg0-dev libjpeg62-turbo-dev libwebp-dev
+  libfreetype-dev libfontconfig-dev)
 # The window, its icon's SVG reader and its text font.
 APP_PACKAGES=(qt6-base-dev libgl-dev libqt6svg6 fonts-wqy-microhei qt6-tools-dev qt6-l10n-tools)
-# The test suite, with libqrencode as an independent encoder.
-TEST_PACKAGES=(libgtest-dev libqrencode-dev qt6-image-formats-plugins)
+# The test suite, with libqrencode as an independent encoder; three CJK fonts,
+# Pillow, zbarimg and node (for zxing-wasm) to check the rendered verdict.
+TEST_PACKAGES=(libgtest-dev libqrencode-dev qt6-image-formats-plugins fonts-wqy-microhei
+  fonts-wqy-zenhei fonts-noto-cjk python3-pil zbar-tools nodejs)
 # Installing and packaging checks: the manual page, the desktop entry and
 # metadata validators, the Debian package's tools.
 PACKAGING_PACKAGES=(help2man desktop-file-utils appstream lintian dpkg-dev man-db file)

@@ -71,6 +71,22 @@ TEST(ParseCommandLine, UsageErrors) {
       {{"--detect", "--overlay", "o", "x"}, "--overlay goes with the default mode, not --detect"},
       {{"--detect", "--check", "x"}, "--check goes with the default mode"},
       {{"--overlay", "-", "x"}, "--overlay needs a file name, not '-'"},
+      {{"--check", "--font-size", "0", "x"},
+       "--font-size takes a whole number of pixels from 4 to 256, not '0'"},
+      {{"--check", "--font-size", "5000", "x"}, "--font-size takes a whole number of pixels"},
+      {{"--check", "--line-height", "0", "x"},
+       "--line-height takes a number from 1.0 to 3.0 (at most two decimals), not '0'"},
+      {{"--check", "--line-height", "3.01", "x"}, "--line-height takes a number from 1.0"},
+      {{"--check", "--line-height", "1,5", "x"}, "--line-height takes a number from 1.0"},
+      {{"--check", "--line-height", "1.", "x"}, "--line-height takes a number from 1.0"},
+      {{"--check", "--line-height", "1.234", "x"}, "--line-height takes a number from 1.0"},
+      {{"--check", "--background", "grey", "x"}, "--background takes light or dark, not 'grey'"},
+      {{"--check", "--font", "", "x"}, "--font needs a font file or a font's name"},
+      {{"--render", "-", "x"}, "--render needs a file name, not '-'"},
+      {{"--font-size", "20", "x"},
+       "--font, --font-size, --line-height and --background go with --check, --render or "
+       "--detect"},
+      {{"--overlay", "o.bmp", "--render", "o.bmp", "x"}, "--overlay and --render name one file"},
   };
   for (const Case& c : cases) {
     cli::CommandLine result = cli::ParseCommandLine(c.arguments);
@@ -79,6 +95,36 @@ TEST(ParseCommandLine, UsageErrors) {
     EXPECT_NE(std::get<cli::UsageError>(result).message.find(c.message), std::string::npos)
         << std::get<cli::UsageError>(result).message << " for "
         << testing::PrintToString(c.arguments);
+  }
+}
+
+TEST(ParseCommandLine, PasteOptionsAsGiven) {
+  const struct {
+    std::vector<std::string> arguments;
+    cli::PasteOptions paste;
+  } cases[] = {
+      {{"--check", "x"}, {}},
+      {{"--check", "--line-height", "1.2", "--font-size", "24", "--background", "DARK", "x"},
+       {.font_size = 24, .line_height = 120, .dark_background = true}},
+      {{"--detect", "--line-height=2", "--font", "Noto Sans CJK SC", "x"},
+       {.font = "Noto Sans CJK SC", .line_height = 200}},
+      {{"--render", "r.png", "--line-height", "1.05", "x"},
+       {.line_height = 105, .render_file = "r.png"}},
+      {{"--check", "--glyphs", "#,.", "--invert", "x"}, {.dark_glyph = U'.', .light_glyph = U'#'}},
+  };
+  for (const auto& c : cases) {
+    const cli::CommandLine result = cli::ParseCommandLine(c.arguments);
+    const cli::PasteOptions* paste = nullptr;
+    if (auto* convert = std::get_if<cli::ConvertCommand>(&result)) paste = &convert->paste;
+    if (auto* detect = std::get_if<cli::DetectCommand>(&result)) paste = &detect->paste;
+    ASSERT_NE(paste, nullptr) << testing::PrintToString(c.arguments);
+    EXPECT_EQ(paste->font, c.paste.font);
+    EXPECT_EQ(paste->font_size, c.paste.font_size);
+    EXPECT_EQ(paste->line_height, c.paste.line_height) << testing::PrintToString(c.arguments);
+    EXPECT_EQ(paste->dark_background, c.paste.dark_background);
+    EXPECT_EQ(paste->dark_glyph, c.paste.dark_glyph);
+    EXPECT_EQ(paste->light_glyph, c.paste.light_glyph);
+    EXPECT_EQ(paste->render_file, c.paste.render_file);
   }
 }
 

@@ -27,6 +27,7 @@ run() {
 }
 
 qr=$samples/bmp/im-1.bmp
+microhei=/usr/share/fonts/truetype/wqy/wqy-microhei.ttc
 
 run -n 25 "$qr"
 check "utf-8 text picture" cmp -s "$work/out" "$samples/qr-tessarin.utf8.txt"
@@ -159,7 +160,7 @@ expect_failure "detect: no code" "No QR code found in the picture." --detect "$s
 expect_failure "detect: index past the codes" "No QR code found in the picture." \
   --detect --index 3 "$scan/two-codes.png"
 
-run -n 25 --check "$qr"
+run -n 25 --check --font "$microhei" "$qr"
 check "check: right count exits 0" test "$status" -eq 0
 check "check: text unchanged" cmp -s "$work/out" "$samples/qr-tessarin.utf8.txt"
 check "check: verdict" grep -q "scans as the picture's code \"TESSARIN\"" "$work/err"
@@ -168,6 +169,45 @@ check "check: wrong count exits 3" test "$status" -eq 3
 check "check: names the count that lines up" grep -q "does not scan.*-n 25 lines up" "$work/err"
 "$cli" -n 29 "$qr" >"$work/plain"
 check "check: text as without --check" cmp -s "$work/out" "$work/plain"
+
+# The text as pasted: drawn in a font, seen through a camera's blur.
+run -n 25 --check --font "$microhei" "$qr"
+check "pasted: reads in Micro Hei, exit 0" test "$status" -eq 0
+check "pasted: the rendered line" grep -q \
+  "check: as text in WenQuanYi Micro Hei at 16 px, line height 1.00, on light: reads; it reads up to line height 1\.[0-9]0$" \
+  "$work/err"
+check "pasted: text unchanged" cmp -s "$work/out" "$samples/qr-tessarin.utf8.txt"
+run -n 25 --check --font "$microhei" --background dark "$qr"
+check "pasted on dark: exit 3" test "$status" -eq 3
+check "pasted on dark: the glyphs need swapping" grep -q "on dark: does not read at any line height.*--invert" "$work/err"
+run -n 25 --check --font "$microhei" --background dark --invert "$qr"
+check "pasted on dark, inverted: exit 0" test "$status" -eq 0
+run -n 25 --check --font "$microhei" --line-height 2.5 "$qr"
+check "pasted with rows far apart: exit 3" test "$status" -eq 3
+check "pasted with rows far apart: says so" grep -q "line height 2.50, on light: does not read; it reads up to" "$work/err"
+run -n 25 --render "$work/drawn.png" --font "$microhei" "$qr"
+check "render: exit 0" test "$status" -eq 0
+check "render: a PNG" test "$(head -c 4 "$work/drawn.png" | tail -c 3)" = "PNG"
+check "render: text unchanged" cmp -s "$work/out" "$samples/qr-tessarin.utf8.txt"
+run --detect --render "$work/detect-drawn.png" --font "$microhei" "$scan/tessarin-qr.png"
+check "detect: the rendered verdict in its report" grep -q "; as text in WenQuanYi Micro Hei at 16 px" "$work/err"
+check "detect --render: a PNG" test -s "$work/detect-drawn.png"
+expect_failure "not a font" "'/etc/hostname' is not a font file that can be drawn at any size." \
+  -n 25 --check --font /etc/hostname "$qr"
+expect_failure "no such font" "no font file or font named 'Tessarin Nonexistent Sans'" \
+  -n 25 --check --font "Tessarin Nonexistent Sans" "$qr"
+expect_failure "a glyph the font lacks" \
+  "the font WenQuanYi Micro Hei ($microhei) has no '$(printf '\xf0\x9f\x98\x80')' (U+1F600)" \
+  -n 25 --check --render "$work/lacks.png" --font "$microhei" --glyphs "$(printf '\xf0\x9f\x98\x80'),a" "$qr"
+check "a glyph the font lacks: no drawing left" test ! -e "$work/lacks.png"
+cp "$qr" "$work/input.bmp"
+run -n 25 --render "$work/input.bmp" "$work/input.bmp"
+check "render onto the input: exit 2" test "$status" -eq 2
+check "render onto the input: untouched" cmp -s "$work/input.bmp" "$qr"
+run -n 25 --render "$work/no-such-dir/drawn.png" --font "$microhei" "$qr"
+check "render into a missing folder: exit 1" test "$status" -eq 1
+check "render into a missing folder: says where" grep -q "Cannot create file .*no-such-dir/drawn.png" "$work/err"
+check "render into a missing folder: no text" test ! -s "$work/out"
 
 run -n 25 "$scan/tessarin-qr.png"
 check "PNG input in the default mode" cmp -s "$work/out" "$samples/qr-tessarin.utf8.txt"

@@ -8,7 +8,7 @@ and by zxing-cpp 3.x (zxing-wasm under node). tessarin-cli's own verdict at
 that line height must never be "reads" where both of them fail. Prints the
 agreement table; exits 1 on any such case.
 
-usage: pasted_truth.py TESSARIN_CLI SAMPLES_DIR ORACLE_DIR WORK_DIR
+usage: pasted_truth.py TESSARIN_CLI PICTURE ORACLE_DIR WORK_DIR
 """
 import os
 import subprocess
@@ -17,9 +17,8 @@ from collections import Counter
 
 from PIL import Image, ImageDraw, ImageFilter, ImageFont
 
-cli, samples, oracle, work = sys.argv[1:5]
+cli, picture, oracle, work = sys.argv[1:5]
 os.makedirs(work, exist_ok=True)
-picture = os.path.join(samples, "..", "..", "samples", "tessarin-qr.bmp")
 payload = "TESSARIN"
 
 FONTS = {

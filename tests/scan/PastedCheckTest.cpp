@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+
+#include "QrencodeOracle.h"
+#include "platform/rtl/MemoryBudget.h"
+#include "scan/PastedCheck.h"
+
+namespace scan {
+namespace {
+
+constexpr char kMicroHei[] = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
+
+TEST(LargestReadingLineHeight, TheStretchFromTheLowestThatReadsWithoutAGap) {
+  const struct {
+    const char* name;
+    std::function<bool(int)> reads;
+    std::optional<int> largest;
+  } cases[] = {
+      {"up to 1.20", [](int h) { return h <= 120; }, 120},
+      {"every height", [](int) { return true; }, 200},
+      {"none", [](int) { return false; }, std::nullopt},
+      {"1.00, then 1.30 and up", [](int h) { return h == 100 || h >= 130; }, 100},
+      {"up to 1.50 but 1.25", [](int h) { return h <= 150 && h != 125; }, 120},
+  };
+  for (const auto& c : cases) {
+    std::set<int> asked;
+    const std::optional<int> largest = LargestReadingLineHeight([&](int h) {
+      EXPECT_TRUE(asked.insert(h).second) << c.name << ": " << h << " asked twice";
+      return c.reads(h);
+    });
+    EXPECT_EQ(largest, c.largest) << c.name;
+  }
+}
+
+TEST(LargestReadingLineHeight, AsksFarFewerThanEveryStep) {
+  int asked = 0;
+  LargestReadingLineHeight([&](int h) {
+    ++asked;
+    return h <= 110;
+  });
+  EXPECT_LE(asked, 8);  // bisection's 5 and the 2 steps below its answer, not 21
+}
+
+// A camera's blur of a straight edge rises from 16% to 84% over two sigmas:
+// here two thirds of the font size.
+TEST(CameraView, BlursAnEdgeByAThirdOfACharacter) {
+  for (int font_size : {12, 16, 24, 48}) {
+    rtl::TMemoryBudget budget(1 << 24);
+    render::TGreyPicture screen(400, 8, 255, budget);
+    for (int y = 0; y < 8; ++y) {
+      for (int x = 0; x < 200; ++x) screen.Row(y)[x] = 0;
+    }
+    const render::TGreyPicture seen = CameraView(std::move(screen), font_size);
+    const std::uint8_t* row = seen.Row(4);
+    int first_past_16 = 0;
+    int first_past_84 = 0;
+    for (int x = 399; x >= 0; --x) {
+      if (row[x] >= 255 * 0.84) first_past_84 = x;
+      if (row[x] >= 255 * 0.16) first_past_16 = x;
+    }
+    const double sigma = font_size / 3.0;
+    EXPECT_NEAR(first_past_84 - first_past_16, 2 * sigma, 0.15 * 2 * sigma + 1) << font_size;
+    EXPECT_EQ(row[0], 0);
+    EXPECT_EQ(row[399], 255);
+  }
+}
+
+class PastedSample : public ::testing::Test {
+ protected:
+  const render::TFont font = render::TFont::Open(kMicroHei);
+  const TModuleGrid modules =
+      testing::EncodeWithQrencode("TESSARIN", 1, TEcLevel::kM).WithBorder(2);
+  const TExpectedCode expected{{'T', 'E', 'S', 'S', 'A', 'R', 'I', 'N'}, 21};
+
+  TPasteTarget Target(render::TBackground background, double line_height = 1.0) const {
+    return {&font, {16, line_height, background}, U'\u570B', U'\u4E00'};
+  }
+};
+
+TEST_F(PastedSample, ReadsOnLightButNotOnDarkUnlessTheGlyphsSwap) {
+  const TPastedVerdict light = CheckPasted(modules, Target(render::TBackground::kLight), expected);
+  EXPECT_TRUE(light.reads);
+  ASSERT_TRUE(light.largest_line_height);
+  EXPECT_LT(*light.largest_line_height, kHighestTriedLineHeight);  // rows far apart never read
+
+  const TPastedVerdict dark = CheckPasted(modules, Target(render::TBackground::kDark), expected);
+  EXPECT_FALSE(dark.reads);
+  EXPECT_FALSE(dark.largest_line_height);
+
+  TPasteTarget swapped = Target(render::TBackground::kDark);
+  std::swap(swapped.dark_glyph, swapped.light_glyph);
+  EXPECT_TRUE(CheckPasted(modules, swapped, expected).reads);
+}
+
+TEST_F(PastedSample, PastTheLargestHeightItDoesNotRead) {
+  const TPastedVerdict verdict =
+      CheckPasted(modules, Target(render::TBackground::kLight, 2.5), expected);
+  EXPECT_FALSE(verdict.reads);
+  EXPECT_TRUE(verdict.largest_line_height);
+}
+
+TEST_F(PastedSample, NeverReadsAsAnotherCodeOrSize) {
+  const TPasteTarget target = Target(render::TBackground::kLight);
+  EXPECT_FALSE(ReadsAsPasted(modules, target, {{'O', 'T', 'H', 'E', 'R'}, 21}));
+  EXPECT_FALSE(ReadsAsPasted(modules, target, {expected.payload, 25}));
+  EXPECT_TRUE(ReadsAsPasted(modules, target, expected));
+}
+
+}  // namespace
+}  // namespace scan
