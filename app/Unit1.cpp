@@ -232,6 +232,7 @@ void TForm1::PictureReplaced() noexcept {
   OpenVerdictLabel->clear();
   OpenActionLabel->clear();
   CheckVerdictLabel->clear();
+  PastedVerdictLabel->clear();
   try {
     shown_picture_ = std::make_shared<const graphics::TBitmap>(Image1->Canvas().Picture());
     const std::int32_t count = grid::ParseCellCount(Edit1->text().toStdString());
@@ -276,16 +277,19 @@ void TForm1::OpenActionClicked(const QString& action) {
   }
 }
 
-void TForm1::StartCheck(std::function<std::string(const graphics::TBitmap&)> check) {
+void TForm1::StartCheck(std::function<TTextVerdict(const graphics::TBitmap&)> check) {
   ++text_serial_;
   CheckVerdictLabel->clear();
+  PastedVerdictLabel->clear();
   if (!shown_picture_) return;  // the blank square holds no code
   const std::shared_ptr<const graphics::TBitmap> picture = shown_picture_;
   const std::uint64_t serial = text_serial_;
-  RunOffThread<std::string>([check, picture] { return check(*picture); },
-                            [this, serial](const std::string& line) {
-                              if (serial == text_serial_) ShowLine(CheckVerdictLabel, line);
-                            });
+  RunOffThread<TTextVerdict>([check, picture] { return check(*picture); },
+                             [this, serial](const TTextVerdict& verdict) {
+                               if (serial != text_serial_) return;
+                               ShowLine(CheckVerdictLabel, verdict.line);
+                               ShowLine(PastedVerdictLabel, verdict.pasted_line);
+                             });
 }
 
 void TForm1::dragEnterEvent(QDragEnterEvent* event) {

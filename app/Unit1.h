@@ -45,7 +45,7 @@ class TForm1 : public widgets::TForm, public Ui::TForm1 {
   // may replace it (to slow it down, say) before using the window, and an
   // empty JudgeConversionWork writes the text with no check after it.
   std::function<TPictureVerdict(const graphics::TBitmap&, int)> JudgePictureWork = JudgePicture;
-  std::function<std::string(const graphics::TBitmap&, int)> JudgeConversionWork = JudgeConversion;
+  std::function<TTextVerdict(const graphics::TBitmap&, int)> JudgeConversionWork = JudgeConversion;
 
  protected:
   // A file dropped on the window loads as if it had been chosen in the dialog.
@@ -59,7 +59,7 @@ class TForm1 : public widgets::TForm, public Ui::TForm1 {
   bool eventFilter(QObject* watched, QEvent* event) override;
   // A new picture is on the surface: the old verdicts no longer apply.
   void PictureReplaced() noexcept;
-  void StartCheck(std::function<std::string(const graphics::TBitmap&)> check);
+  void StartCheck(std::function<TTextVerdict(const graphics::TBitmap&)> check);
   void ShowPictureVerdict(const TPictureVerdict& verdict);
   void OpenActionClicked(const QString& action);
 

@@ -3,12 +3,14 @@
 #include <QCoreApplication>
 #include <QString>
 
+#include "grid/Glyphs.h"
 #include "grid/TextForm.h"
 #include "platform/rtl/Errors.h"
 #include "platform/rtl/TextEscapes.h"
 #include "scan/Detect.h"
 #include "scan/GridText.h"
 #include "scan/Locate.h"
+#include "scan/PastedCheck.h"
 #include "scan/TextCheck.h"
 
 namespace {
@@ -24,6 +26,11 @@ std::string Line(const char* text, const Args&... args) {
 }
 
 std::string Number(int value) { return std::to_string(value); }
+
+std::string Hundredths(int value) {
+  const int fraction = value % 100;
+  return std::to_string(value / 100) + (fraction < 10 ? ".0" : ".") + std::to_string(fraction);
+}
 
 }  // namespace
 
@@ -112,10 +119,10 @@ TPictureVerdict JudgePicture(const graphics::TBitmap& picture, int count) {
   return verdict;
 }
 
-std::string JudgeTextPicture(const graphics::TBitmap& picture,
-                             const scan::TModuleGrid& text_modules) {
-  const scan::TTextCheck check = scan::CheckTextPicture(picture, text_modules);
-  if (!check.code) return {};
+namespace {
+
+// The grid's verdict: what the text picture scans as, painted in squares.
+std::string JudgeGrid(const scan::TTextCheck& check) {
   switch (check.verdict.outcome) {
     case scan::TScanOutcome::kScansAsCode:
       return Line(
@@ -141,7 +148,55 @@ std::string JudgeTextPicture(const graphics::TBitmap& picture,
       QT_TRANSLATE_NOOP("Verdicts", "The text picture does not scan as the picture's code."));
 }
 
-std::string JudgeConversion(const graphics::TBitmap& picture, int count) {
+// What the text picture reads as pasted.
+std::string JudgePasted(const scan::TModuleGrid& text_modules,
+                        const scan::TExpectedCode& expected) {
+  std::optional<render::TFont> font;
+  try {
+    font = render::TFont::BestWith(
+        std::u32string{grid::DarkGlyph.code_point, grid::LightGlyph.code_point});
+  } catch (const rtl::Exception&) {
+    return {};  // no font to draw it in: nothing proven, nothing said
+  }
+  scan::TPasteTarget light{&*font,
+                           {kPastedFontSize, 1.0, render::TBackground::kLight},
+                           grid::DarkGlyph.code_point,
+                           grid::LightGlyph.code_point};
+  const scan::TPastedVerdict verdict = scan::CheckPasted(text_modules, light, expected);
+  std::string line =
+      verdict.largest_line_height
+          ? Line(QT_TRANSLATE_NOOP("Verdicts", "As pasted, %1 px %2: reads up to line height %3."),
+                 Number(kPastedFontSize), font->Family(), Hundredths(*verdict.largest_line_height))
+          : Line(QT_TRANSLATE_NOOP("Verdicts", "As pasted, %1 px %2: does not read."),
+                 Number(kPastedFontSize), font->Family());
+  // Light strokes on a dark theme turn the code's contrast around: only the
+  // glyphs swapped can read there.
+  scan::TPasteTarget dark_swapped = light;
+  dark_swapped.style.background = render::TBackground::kDark;
+  std::swap(dark_swapped.dark_glyph, dark_swapped.light_glyph);
+  line += ' ';
+  line += scan::ReadsAsPasted(text_modules, dark_swapped, expected)
+              ? Line(QT_TRANSLATE_NOOP("Verdicts",
+                                       "On a dark background, only with the glyphs swapped."))
+              : Line(QT_TRANSLATE_NOOP("Verdicts", "On a dark background, not even swapped."));
+  return line;
+}
+
+}  // namespace
+
+TTextVerdict JudgeTextPicture(const graphics::TBitmap& picture,
+                              const scan::TModuleGrid& text_modules) {
+  const scan::TTextCheck check = scan::CheckTextPicture(picture, text_modules);
+  if (!check.code) return {};
+  TTextVerdict verdict{JudgeGrid(check), {}};
+  // Text that does not scan painted in squares reads in no font.
+  if (check.verdict.outcome == scan::TScanOutcome::kScansAsCode) {
+    verdict.pasted_line = JudgePasted(text_modules, {check.code->payload, check.code->size});
+  }
+  return verdict;
+}
+
+TTextVerdict JudgeConversion(const graphics::TBitmap& picture, int count) {
   if (count <= 0) return {};
   return JudgeTextPicture(picture, scan::ConvertAtCount(picture, count));
 }

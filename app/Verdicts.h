@@ -29,14 +29,27 @@ inline constexpr int kExactQuietZone = 2;
 // Looks for a code in `picture`, opened with the count `count`.
 TPictureVerdict JudgePicture(const graphics::TBitmap& picture, int count);
 
-// The line under "Gen Text Code" for `text_modules`, the text picture written
-// from `picture`: empty when the picture holds no code.
-std::string JudgeTextPicture(const graphics::TBitmap& picture,
-                             const scan::TModuleGrid& text_modules);
+// The font size the text picture is proven at as pasted: a chat's or an
+// editor's usual text.
+inline constexpr int kPastedFontSize = 16;
+
+// The lines under "Gen Text Code" for `text_modules`, the text picture
+// written from `picture`: empty when the picture holds no code. What it
+// scans as in painted squares; and, when it does scan so, what it reads as
+// pasted: drawn in the best
+// installed font with both glyphs, at 16 px on a light background, through
+// a camera's blur, up to which line height; and whether a dark background
+// needs the glyphs swapped.
+struct TTextVerdict {
+  std::string line;         // what it scans as, painted in squares
+  std::string pasted_line;  // what it reads as pasted; empty when it cannot
+};
+TTextVerdict JudgeTextPicture(const graphics::TBitmap& picture,
+                              const scan::TModuleGrid& text_modules);
 
 // The same for the text picture the specified conversion of `picture` at
 // `count` gives.
-std::string JudgeConversion(const graphics::TBitmap& picture, int count);
+TTextVerdict JudgeConversion(const graphics::TBitmap& picture, int count);
 
 // A payload as the lines show it: in quotes, control characters escaped.
 std::string ShownPayload(const std::vector<std::uint8_t>& payload);

@@ -83,6 +83,14 @@
         <source>Paste Picture</source>
         <translation>粘贴图片</translation>
     </message>
+    <message>
+        <source>Pasted text verdict</source>
+        <translation>粘贴后文字的判定</translation>
+    </message>
+    <message>
+        <source>Whether the text picture reads as pasted, drawn in a real font and seen by a camera</source>
+        <translation>文字图粘贴后以真实字体显示、由相机拍摄时能否识读</translation>
+    </message>
 </context>
 <context>
     <name>Verdicts</name>
@@ -129,6 +137,22 @@
     <message>
         <source>The text picture does not scan as the picture&apos;s code.</source>
         <translation>文字图扫不出图片中的码。</translation>
+    </message>
+    <message>
+        <source>As pasted, %1 px %2: reads up to line height %3.</source>
+        <translation>粘贴后，%1 像素 %2：行高不超过 %3 时可识读。</translation>
+    </message>
+    <message>
+        <source>As pasted, %1 px %2: does not read.</source>
+        <translation>粘贴后，%1 像素 %2：无法识读。</translation>
+    </message>
+    <message>
+        <source>On a dark background, only with the glyphs swapped.</source>
+        <translation>深色背景上，须对调两个字符才可识读。</translation>
+    </message>
+    <message>
+        <source>On a dark background, not even swapped.</source>
+        <translation>深色背景上，对调字符也无法识读。</translation>
     </message>
 </context>
 </TS>

@@ -186,7 +186,8 @@ TEST_F(PictureInputTest, EveryControlHasItsOwnAccessibleName) {
   QStringList names;
   for (QWidget* control : std::initializer_list<QWidget*>{
            form_->Panel1, form_->Image1, form_->Button1, form_->Memo1, form_->Edit1, form_->Button2,
-           form_->OpenVerdictLabel, form_->OpenActionLabel, form_->CheckVerdictLabel}) {
+           form_->OpenVerdictLabel, form_->OpenActionLabel, form_->CheckVerdictLabel,
+           form_->PastedVerdictLabel}) {
     SCOPED_TRACE(control->objectName().toStdString());
     EXPECT_FALSE(control->accessibleName().isEmpty());
     EXPECT_FALSE(control->accessibleDescription().isEmpty());

@@ -104,6 +104,28 @@ TEST_F(VerdictTest, BorderedPictureOffersTheCountThatLinesUp) {
   EXPECT_EQ(form_->Memo1->toPlainText().count('\n'), 31);
 }
 
+// Once the text scans painted in squares, the line below says how it reads
+// as pasted; a text that does not scan says nothing there.
+TEST_F(VerdictTest, PastedLineSaysHowTheTextReadsInAFont) {
+  Open(kScanSamples + "quiet-zone.bmp", "26");
+  ASSERT_FALSE(Said(form_->OpenVerdictLabel).isEmpty());
+  Generate();
+  ASSERT_FALSE(Said(form_->CheckVerdictLabel).isEmpty());
+  EXPECT_TRUE(form_->PastedVerdictLabel->text().isEmpty());
+
+  Open(TESSARIN_SAMPLES_DIR "/bmp/im-1.bmp", "25");
+  ASSERT_FALSE(Said(form_->OpenVerdictLabel).isEmpty());
+  Generate();
+  const QString pasted = SaidInFull(form_->PastedVerdictLabel);
+  EXPECT_TRUE(pasted.startsWith("As pasted, 16 px ")) << pasted.toStdString();
+  EXPECT_TRUE(pasted.contains(": reads up to line height 1.")) << pasted.toStdString();
+  // Whether the swapped glyphs read on dark depends on the font installed.
+  EXPECT_TRUE(pasted.endsWith(". On a dark background, only with the glyphs swapped.") ||
+              pasted.endsWith(". On a dark background, not even swapped."))
+      << pasted.toStdString();
+  EXPECT_EQ(form_->PastedVerdictLabel->textFormat(), Qt::PlainText);
+}
+
 // The true matrix from qrencode and ImageMagick, as a text picture inside a
 // light border.
 QString TrueText(const std::string& pbm, int border) {
