@@ -48,6 +48,9 @@
 #include <fcntl.h>
 #include <io.h>
 #endif
+#if TESSARIN_RUNS_SCAN && defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace {
 
@@ -252,7 +255,21 @@ struct Overloaded : Ts... {
 template <class... Ts>
 Overloaded(Ts...) -> Overloaded<Ts...>;
 
+// The rendered check draws, blurs and decodes pictures of tens of megabytes
+// several times over, each freed before the next of the same size is made.
+// glibc hands such blocks back to the system and takes fresh pages for the
+// next, which costs more than the work on them: keep them in the process,
+// which ends soon anyway.
+void KeepLargeFreedBlocks() {
+#if TESSARIN_RUNS_SCAN && defined(__GLIBC__)
+  constexpr int kLargestBlockKept = 256 << 20;
+  mallopt(M_MMAP_THRESHOLD, kLargestBlockKept);
+  mallopt(M_TRIM_THRESHOLD, 2 * kLargestBlockKept);
+#endif
+}
+
 int RunCommandLine(int argc, char** argv) {
+  KeepLargeFreedBlocks();
   return std::visit(
       Overloaded{
           [](const cli::UsageError& usage) { return UsageFailure(usage.message); },

@@ -5,12 +5,23 @@
 namespace render {
 
 TGreyPicture::TGreyPicture(int width, int height, std::uint8_t fill, rtl::TMemoryBudget& budget)
-    : width_(width), height_(height), budget_(&budget) {
+    : width_(0), height_(0), budget_(&budget) {
+  Reshape(width, height, fill);
+}
+
+void TGreyPicture::Reshape(int width, int height, std::uint8_t fill) {
   if (width < 0 || height < 0) throw rtl::ERangeError();
   const std::uint64_t bytes = rtl::SaturatingProduct(
       {static_cast<std::uint64_t>(width), static_cast<std::uint64_t>(height)});
-  share_ = budget.Reserve(bytes);
+  if (bytes > pixels_.capacity()) {
+    // The old pixels go before the new ones come, so only the larger counts.
+    pixels_ = {};
+    share_ = {};
+    share_ = budget_->Reserve(bytes);
+  }
   pixels_.assign(static_cast<std::size_t>(bytes), fill);
+  width_ = width;
+  height_ = height;
 }
 
 }  // namespace render

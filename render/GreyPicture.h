@@ -14,6 +14,11 @@ class TGreyPicture {
   // Every pixel `fill`. Throws rtl::EOutOfMemory when it does not fit `budget`.
   TGreyPicture(int width, int height, std::uint8_t fill, rtl::TMemoryBudget& budget);
 
+  // Makes it `width` x `height`, every pixel `fill`, in the memory it has
+  // where that is enough: fresh pages cost more than filling warm ones.
+  // Throws rtl::EOutOfMemory when a larger picture does not fit its budget.
+  void Reshape(int width, int height, std::uint8_t fill);
+
   int Width() const { return width_; }
   int Height() const { return height_; }
   std::uint8_t* Row(int y) { return pixels_.data() + static_cast<std::size_t>(y) * Stride(); }

@@ -89,6 +89,13 @@ std::uint8_t InkGrey(TBackground background) { return background == TBackground:
 
 TGreyPicture RasterizeText(const TFont& font, const std::vector<std::u32string>& rows,
                            const TTextStyle& style, rtl::TMemoryBudget& budget) {
+  TGreyPicture picture(0, 0, 255, budget);
+  RasterizeTextInto(font, rows, style, picture);
+  return picture;
+}
+
+void RasterizeTextInto(const TFont& font, const std::vector<std::u32string>& rows,
+                       const TTextStyle& style, TGreyPicture& picture) {
   if (style.font_size < kSmallestFontSize || style.font_size > kLargestFontSize ||
       !(style.line_height >= kSmallestLineHeight && style.line_height <= kLargestLineHeight)) {
     throw rtl::ERangeError();
@@ -122,7 +129,7 @@ TGreyPicture RasterizeText(const TFont& font, const std::vector<std::u32string>&
   const long long height = 2LL * margin + text_height;
   if (width > (1LL << 30) || height > (1LL << 30)) throw rtl::EOutOfMemory();
   const std::uint8_t background = BackgroundGrey(style.background);
-  TGreyPicture picture(static_cast<int>(width), static_cast<int>(height), background, budget);
+  picture.Reshape(static_cast<int>(width), static_cast<int>(height), background);
 
   const long ascent = std::lround(AscentInEms(face) * size);
   const int ink = InkGrey(style.background);
@@ -136,7 +143,6 @@ TGreyPicture RasterizeText(const TFont& font, const std::vector<std::u32string>&
       pen += glyph.advance;
     }
   }
-  return picture;
 }
 
 }  // namespace render

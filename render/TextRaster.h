@@ -40,4 +40,9 @@ std::uint8_t InkGrey(TBackground background);
 TGreyPicture RasterizeText(const TFont& font, const std::vector<std::u32string>& rows,
                            const TTextStyle& style, rtl::TMemoryBudget& budget);
 
+// The same, drawn into `picture`, which takes the drawing's size in the
+// memory it already has where that is enough.
+void RasterizeTextInto(const TFont& font, const std::vector<std::u32string>& rows,
+                       const TTextStyle& style, TGreyPicture& picture);
+
 }  // namespace render

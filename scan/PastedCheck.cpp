@@ -4,7 +4,6 @@
 #include <array>
 #include <cmath>
 #include <functional>
-#include <map>
 
 #include "platform/rtl/MemoryBudget.h"
 
@@ -31,27 +30,71 @@ std::array<int, 3> BoxWidthsFor(double sigma) {
   return widths;
 }
 
-// A box blur `width` (odd) pixels wide along one line of `count` pixels,
-// `stride` apart, from `from` into `to`; pixels beyond the ends repeat the
-// end pixels.
-void BoxLine(const std::uint8_t* from, std::uint8_t* to, int count, std::ptrdiff_t stride,
-             int width) {
+// A sum of `width` pixels as their mean: a multiplication in place of a
+// division, which costs many times more for every pixel of every pass.
+class TMean {
+ public:
+  explicit TMean(int width)
+      : multiplier_(((1u << kShift) + static_cast<std::uint32_t>(width) / 2) /
+                    static_cast<std::uint32_t>(width)) {}
+  std::uint8_t operator()(std::uint32_t sum) const {
+    return static_cast<std::uint8_t>(
+        std::min<std::uint32_t>(255, (sum * multiplier_ + kHalf) >> kShift));
+  }
+
+ private:
+  static constexpr int kShift = 16;
+  static constexpr std::uint32_t kHalf = 1u << (kShift - 1);
+  std::uint32_t multiplier_;
+};
+
+// A box blur `width` (odd) pixels wide along each row of `from`, into `to`;
+// pixels beyond the ends repeat the end pixels. Each mean is the difference
+// of two running totals, so the work per pixel does not grow with the width.
+void BoxRows(const render::TGreyPicture& from, render::TGreyPicture& to, int width) {
   const int radius = width / 2;
-  auto at = [&](int n) { return static_cast<int>(from[std::clamp(n, 0, count - 1) * stride]); };
-  int sum = 0;
-  for (int n = -radius; n <= radius; ++n) sum += at(n);
-  for (int n = 0; n < count; ++n) {
-    to[n * stride] = static_cast<std::uint8_t>((sum + width / 2) / width);
-    sum += at(n + radius + 1) - at(n - radius);
+  const TMean mean(width);
+  const int w = from.Width();
+  std::vector<std::uint32_t> totals(static_cast<std::size_t>(w + 2 * radius + 1));
+  for (int y = 0; y < from.Height(); ++y) {
+    const std::uint8_t* in = from.Row(y);
+    std::uint32_t total = 0;
+    std::size_t n = 0;
+    totals[n++] = 0;
+    for (int x = -radius; x < 0; ++x) totals[n++] = total += in[0];
+    for (int x = 0; x < w; ++x) totals[n++] = total += in[x];
+    for (int x = 0; x < radius; ++x) totals[n++] = total += in[w - 1];
+    std::uint8_t* out = to.Row(y);
+    const std::uint32_t* low = totals.data();
+    const std::uint32_t* high = totals.data() + width;
+    for (int x = 0; x < w; ++x) out[x] = mean(high[x] - low[x]);
   }
 }
 
-// One box blur over the whole picture, rows then columns, in place.
-void BoxBlur(render::TGreyPicture& picture, render::TGreyPicture& scratch, int width) {
-  const int w = picture.Width();
-  const int h = picture.Height();
-  for (int y = 0; y < h; ++y) BoxLine(picture.Row(y), scratch.Row(y), w, 1, width);
-  for (int x = 0; x < w; ++x) BoxLine(scratch.Row(0) + x, picture.Row(0) + x, h, w, width);
+// The same down each column, a row at a time: the sums of every column move
+// down together, so memory is read in order. A column's sum never exceeds
+// 255 x the width, which 32 bits hold for any width.
+void BoxColumns(const render::TGreyPicture& from, render::TGreyPicture& to, int width) {
+  const int radius = width / 2;
+  const TMean mean(width);
+  const int w = from.Width();
+  const int h = from.Height();
+  auto row = [&](int y) { return from.Row(std::clamp(y, 0, h - 1)); };
+  std::vector<std::uint32_t> sums(static_cast<std::size_t>(w), 0);
+  std::uint32_t* sum = sums.data();
+  for (int y = -radius; y <= radius; ++y) {
+    const std::uint8_t* in = row(y);
+    for (int x = 0; x < w; ++x) sum[x] += in[x];
+  }
+  for (int y = 0; y < h; ++y) {
+    std::uint8_t* out = to.Row(y);
+    const std::uint8_t* entering = row(y + radius + 1);
+    const std::uint8_t* leaving = row(y - radius);
+    for (int x = 0; x < w; ++x) {
+      out[x] = mean(sum[x]);
+      sum[x] = sum[x] + entering[x] - leaving[x];
+    }
+  }
 }
 
 render::TTextStyle AtLineHeight(render::TTextStyle style, int hundredths) {
@@ -73,58 +116,75 @@ std::vector<std::u32string> TextRows(const TModuleGrid& modules, const TPasteTar
   return rows;
 }
 
+namespace {
+
+// The camera's blur of `screen`, in place, `scratch` taking its size.
+void Blur(render::TGreyPicture& screen, render::TGreyPicture& scratch, int font_size) {
+  if (screen.Width() == 0 || screen.Height() == 0) return;
+  scratch.Reshape(screen.Width(), screen.Height(), 255);
+  for (int width : BoxWidthsFor(font_size / 3.0)) {
+    BoxRows(screen, scratch, width);
+    BoxColumns(scratch, screen, width);
+  }
+}
+
+// Draws text at one line height after another and reads it, its pictures
+// kept from one to the next: fresh pages cost more than the work done on
+// them.
+class TPastedReader {
+ public:
+  TPastedReader(const TModuleGrid& modules, const TPasteTarget& target)
+      : rows_(TextRows(modules, target)),
+        screen_(0, 0, 255, rtl::ProcessBudget()),
+        scratch_(0, 0, 255, rtl::ProcessBudget()) {}
+
+  bool Reads(const TPasteTarget& target, const TExpectedCode& expected) {
+    render::RasterizeTextInto(*target.font, rows_, target.style, screen_);
+    Blur(screen_, scratch_, target.style.font_size);
+    return DecodesAs(screen_.Pixels().data(), screen_.Width(), screen_.Height(), expected);
+  }
+
+ private:
+  std::vector<std::u32string> rows_;
+  render::TGreyPicture screen_;
+  render::TGreyPicture scratch_;
+};
+
+}  // namespace
+
 render::TGreyPicture CameraView(render::TGreyPicture screen, int font_size) {
-  if (screen.Width() == 0 || screen.Height() == 0) return screen;
-  render::TGreyPicture scratch(screen.Width(), screen.Height(), 255, screen.Budget());
-  for (int width : BoxWidthsFor(font_size / 3.0)) BoxBlur(screen, scratch, width);
+  render::TGreyPicture scratch(0, 0, 255, screen.Budget());
+  Blur(screen, scratch, font_size);
   return screen;
 }
 
 bool ReadsAsPasted(const TModuleGrid& modules, const TPasteTarget& target,
                    const TExpectedCode& expected) {
-  render::TGreyPicture screen = render::RasterizeText(*target.font, TextRows(modules, target),
-                                                      target.style, rtl::ProcessBudget());
-  const render::TGreyPicture seen = CameraView(std::move(screen), target.style.font_size);
-  return DecodesAs(seen.Pixels().data(), seen.Width(), seen.Height(), expected);
+  return TPastedReader(modules, target).Reads(target, expected);
 }
 
 std::optional<int> LargestReadingLineHeight(const std::function<bool(int)>& reads_at) {
-  auto step = [](int k) { return kLowestTriedLineHeight + k * kLineHeightStep; };
-  const int steps = (kHighestTriedLineHeight - kLowestTriedLineHeight) / kLineHeightStep;
-  std::map<int, bool> tried;
-  auto reads = [&](int k) {
-    auto found = tried.find(k);
-    return found != tried.end() ? found->second : (tried[k] = reads_at(step(k)));
-  };
-
-  // Bisection for where reading ends, as if it read at every height below
-  // one that reads...
-  int low = 0;
-  int high = steps;
-  if (!reads(low)) return std::nullopt;
-  if (reads(high)) {
-    low = high;
-  } else {
-    while (high - low > 1) {  // reads at low, not at high
-      const int middle = (low + high) / 2;
-      (reads(middle) ? low : high) = middle;
-    }
+  // Upwards from the lowest, to the first height that fails. A decoder can
+  // read a height and fail a lower one, and a height counts only when every
+  // height below it reads: each of those has to be tried anyway, so a
+  // bisection would only add decodes above the answer.
+  std::optional<int> largest;
+  for (int height = kLowestTriedLineHeight; height <= kHighestTriedLineHeight;
+       height += kLineHeightStep) {
+    if (!reads_at(height)) break;
+    largest = height;
   }
-  // ... which a decoder need not honour: a height counts only when every
-  // height below it reads too, so the answer never hides a gap.
-  for (int k = 1; k <= low; ++k) {
-    if (!reads(k)) return step(k - 1);
-  }
-  return step(low);
+  return largest;
 }
 
 TPastedVerdict CheckPasted(const TModuleGrid& modules, const TPasteTarget& target,
                            const TExpectedCode& expected) {
+  TPastedReader reader(modules, target);
   TPastedVerdict verdict;
   verdict.largest_line_height = LargestReadingLineHeight([&](int hundredths) {
     const TPasteTarget at{target.font, AtLineHeight(target.style, hundredths), target.dark_glyph,
                           target.light_glyph};
-    return ReadsAsPasted(modules, at, expected);
+    return reader.Reads(at, expected);
   });
   const std::optional<int> largest = verdict.largest_line_height;
   const double own = target.style.line_height * 100;
@@ -133,7 +193,7 @@ TPastedVerdict CheckPasted(const TModuleGrid& modules, const TPasteTarget& targe
   } else {
     // Past the stretch that reads, or past every height tried: only a
     // height beyond them all can still read, and only on its own showing.
-    verdict.reads = largest == kHighestTriedLineHeight && ReadsAsPasted(modules, target, expected);
+    verdict.reads = largest == kHighestTriedLineHeight && reader.Reads(target, expected);
   }
   return verdict;
 }

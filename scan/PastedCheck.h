@@ -52,16 +52,15 @@ struct TPastedVerdict {
 };
 
 // The largest line height tried (in hundredths) up to which `reads_at`
-// says yes at every step, asking it only as often as a bisection and the
-// steps below its answer need; none when it fails at the lowest.
+// says yes at every step, asking it from the lowest up to the first no;
+// none when it fails at the lowest.
 std::optional<int> LargestReadingLineHeight(const std::function<bool(int)>& reads_at);
 
 // Whether it reads at the target's line height, and the largest line height
-// up to which it reads at every step from 1.00: found by bisection, then
-// checked step by step below it, since a decoder can read a height and fail
-// a lower one. The target's own height reads only within that stretch (or,
-// above 2.00, when the whole stretch reads and it does too): a height that
-// reads alone, past a gap, is luck a user cannot count on.
+// up to which it reads at every step from 1.00 (a decoder can read a height
+// and fail a lower one). The target's own height reads only within that
+// stretch (or, above 2.00, when the whole stretch reads and it does too): a
+// height that reads alone, past a gap, is luck a user cannot count on.
 TPastedVerdict CheckPasted(const TModuleGrid& modules, const TPasteTarget& target,
                            const TExpectedCode& expected);
 

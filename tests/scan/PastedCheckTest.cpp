@@ -34,13 +34,15 @@ TEST(LargestReadingLineHeight, TheStretchFromTheLowestThatReadsWithoutAGap) {
   }
 }
 
-TEST(LargestReadingLineHeight, AsksFarFewerThanEveryStep) {
-  int asked = 0;
+// Each height up to the answer must read, and one more fails: nothing above
+// that is decoded.
+TEST(LargestReadingLineHeight, AsksNoHeightPastTheFirstThatFails) {
+  std::vector<int> asked;
   LargestReadingLineHeight([&](int h) {
-    ++asked;
+    asked.push_back(h);
     return h <= 110;
   });
-  EXPECT_LE(asked, 8);  // bisection's 5 and the 2 steps below its answer, not 21
+  EXPECT_EQ(asked, (std::vector<int>{100, 105, 110, 115}));
 }
 
 // A camera's blur of a straight edge rises from 16% to 84% over two sigmas:

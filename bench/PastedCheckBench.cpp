@@ -1,0 +1,84 @@
+// The rendered check ("as pasted") of a version 40 text picture (N = 177 with
+// its quiet zone), and its parts: drawing the text, the camera's blur, one
+// decode. Run: build-bench/bench/pasted_check_bench --benchmark_repetitions=10
+//      --benchmark_report_aggregates_only=true
+#include <benchmark/benchmark.h>
+#include <qrencode.h>
+
+#include <string>
+
+#include "platform/rtl/MemoryBudget.h"
+#include "render/Font.h"
+#include "render/TextRaster.h"
+#include "scan/PastedCheck.h"
+
+namespace {
+
+constexpr char kMicroHei[] = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
+
+struct TVersion40 {
+  scan::TModuleGrid modules;
+  scan::TExpectedCode expected;
+};
+
+TVersion40 Version40(int quiet_zone) {
+  const std::string payload(1200, 'A');
+  QRcode* code = QRcode_encodeString8bit(payload.c_str(), 40, QR_ECLEVEL_M);
+  scan::TModuleGrid grid(code->width);
+  for (int y = 0; y < code->width; ++y) {
+    for (int x = 0; x < code->width; ++x) {
+      grid.SetDark(x, y, (code->data[y * code->width + x] & 1) != 0);
+    }
+  }
+  QRcode_free(code);
+  return {grid.WithBorder(quiet_zone), {{payload.begin(), payload.end()}, 177}};
+}
+
+void CheckPasted(benchmark::State& state) {
+  const render::TFont font = render::TFont::Open(kMicroHei);
+  const TVersion40 code = Version40(static_cast<int>(state.range(0)));
+  const scan::TPasteTarget target{&font, {16, 1.0, render::TBackground::kLight}};
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(scan::CheckPasted(code.modules, target, code.expected));
+  }
+}
+BENCHMARK(CheckPasted)->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond);
+
+void ReadsOnce(benchmark::State& state) {
+  const render::TFont font = render::TFont::Open(kMicroHei);
+  const TVersion40 code = Version40(2);
+  const scan::TPasteTarget target{&font, {16, 1.0, render::TBackground::kLight}};
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(scan::ReadsAsPasted(code.modules, target, code.expected));
+  }
+}
+BENCHMARK(ReadsOnce)->Unit(benchmark::kMillisecond);
+
+void DrawText(benchmark::State& state) {
+  const render::TFont font = render::TFont::Open(kMicroHei);
+  const TVersion40 code = Version40(2);
+  const scan::TPasteTarget target{&font, {16, 1.0, render::TBackground::kLight}};
+  const auto rows = scan::TextRows(code.modules, target);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(
+        render::RasterizeText(font, rows, target.style, rtl::ProcessBudget()).Width());
+  }
+}
+BENCHMARK(DrawText)->Unit(benchmark::kMillisecond);
+
+void CameraBlur(benchmark::State& state) {
+  const render::TFont font = render::TFont::Open(kMicroHei);
+  const TVersion40 code = Version40(2);
+  const scan::TPasteTarget target{&font, {16, 1.0, render::TBackground::kLight}};
+  const render::TGreyPicture screen = render::RasterizeText(
+      font, scan::TextRows(code.modules, target), target.style, rtl::ProcessBudget());
+  for (auto _ : state) {
+    render::TGreyPicture copy(screen.Width(), screen.Height(), 255, rtl::ProcessBudget());
+    benchmark::DoNotOptimize(scan::CameraView(std::move(copy), 16).Width());
+  }
+}
+BENCHMARK(CameraBlur)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
