@@ -66,7 +66,8 @@ constexpr OptionEntry kOptions[] = {
      "with --detect: the K-th largest code of several (default 1)"},
     {0, "invert", false, OptionId::kInvert, "", "the dark glyph for light modules and back"},
     {0, "glyphs", true, OptionId::kGlyphs, "DARK,LIGHT",
-     "two characters for dark and light modules (cp936: ones it has)"},
+     "two characters for dark and light modules (cp936: ones it has); auto:\n"
+     "                            the pair the font (--font) shows best"},
     {0, "font", true, OptionId::kFont, "FILE|NAME",
      "the font the text is pasted in, for --check, --detect and --render\n"
      "                            (default: the best installed match with both characters)"},
@@ -218,6 +219,12 @@ std::optional<UsageError> Apply(const OptionEntry& option, const std::string& va
       options.invert = true;
       break;
     case OptionId::kGlyphs:
+      if (value == "auto") {
+        options.paste.auto_glyphs = true;
+        options.glyphs.reset();
+        break;
+      }
+      options.paste.auto_glyphs = false;
       options.glyphs = ParseGlyphs(value);
       if (!options.glyphs) {
         return UsageError{"--glyphs takes two printable characters as DARK,LIGHT, not '" + value +
@@ -303,10 +310,11 @@ std::optional<UsageError> RefusedByMode(const Given& options) {
       return UsageError{"--overlay goes with the default mode, not --detect"};
     return std::nullopt;
   }
-  if (options.paste_given && !options.check && !options.paste.render_file) {
+  if (options.paste_given && !options.check && !options.paste.render_file &&
+      !options.paste.auto_glyphs) {
     return UsageError{
         "--font, --font-size, --line-height and --background go with --check, "
-        "--render or --detect"};
+        "--render, --glyphs auto or --detect"};
   }
   // --index 1 names the one code the plain conversion reads anyway.
   if (options.quiet_zone || options.index.value_or(1) != 1) {
@@ -329,6 +337,8 @@ CommandLine CommandOf(const Given& options, const std::vector<std::string>& file
   }
 
   PasteOptions paste = options.paste;
+  paste.inverted = options.invert;
+  paste.encoding = options.encoding;
   if (options.glyphs) {
     paste.dark_glyph = rtl::FirstCodePoint(options.glyphs->dark)->value;
     paste.light_glyph = rtl::FirstCodePoint(options.glyphs->light)->value;

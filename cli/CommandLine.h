@@ -19,6 +19,10 @@ struct PasteOptions {
   bool dark_background = false;
   char32_t dark_glyph = U'\u570B';  // as written, after --invert
   char32_t light_glyph = U'\u4E00';
+  // --glyphs auto: the pair the font shows best, chosen once it is open.
+  bool auto_glyphs = false;
+  bool inverted = false;  // --invert
+  grid::TTextEncoding encoding = grid::TTextEncoding::kUtf8Lf;
   std::optional<std::string> render_file{};  // the sharp drawing as a PNG file
 };
 

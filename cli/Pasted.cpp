@@ -2,8 +2,12 @@
 
 #include <cstdio>
 
+#include "platform/rtl/CodePage.h"
+#include "platform/rtl/Errors.h"
 #include "platform/rtl/FileAccess.h"
 #include "platform/rtl/MemoryBudget.h"
+#include "platform/rtl/Utf8.h"
+#include "render/GlyphChoice.h"
 #include "render/GreyPng.h"
 #include "render/TextRaster.h"
 
@@ -11,13 +15,9 @@ namespace cli {
 namespace {
 
 render::TFont OpenFont(const PasteOptions& options) {
-  render::TFont font =
-      options.font
-          ? render::TFont::Open(*options.font)
-          : render::TFont::BestWith(std::u32string{options.dark_glyph, options.light_glyph});
-  font.RequireGlyph(options.dark_glyph);
-  font.RequireGlyph(options.light_glyph);
-  return font;
+  return options.font
+             ? render::TFont::Open(*options.font)
+             : render::TFont::BestWith(std::u32string{options.dark_glyph, options.light_glyph});
 }
 
 std::string Hundredths(int value) {
@@ -26,10 +26,72 @@ std::string Hundredths(int value) {
   return text;
 }
 
+// Characters the output's encoding can write.
+bool Writable(char32_t c, grid::TTextEncoding encoding) {
+  return encoding != grid::TTextEncoding::kCp936Crlf || rtl::Utf8ToCp936(rtl::Utf8Of(c));
+}
+
+// The pair the font shows best, or nothing.
+std::optional<render::TGlyphPair> BestPair(const render::TFont& font, const PasteOptions& options) {
+  return render::BestGlyphPair(font, options.font_size,
+                               [&](char32_t c) { return Writable(c, options.encoding); });
+}
+
+// The options with --glyphs auto's pair in place of the glyphs given.
+PasteOptions WithChosenGlyphs(PasteOptions options, const render::TFont& font) {
+  if (!options.auto_glyphs) return options;
+  const std::optional<render::TGlyphPair> pair = BestPair(font, options);
+  if (!pair) {
+    throw rtl::Exception("the font " + font.Family() +
+                         " has no pair of full-width glyphs for --glyphs auto");
+  }
+  options.dark_glyph = options.inverted ? pair->light : pair->dark;
+  options.light_glyph = options.inverted ? pair->dark : pair->light;
+  return options;
+}
+
+std::string InEncoding(char32_t c, grid::TTextEncoding encoding) {
+  const std::string utf8 = rtl::Utf8Of(c);
+  return encoding == grid::TTextEncoding::kCp936Crlf ? *rtl::Utf8ToCp936(utf8) : utf8;
+}
+
 }  // namespace
 
 TOpenedPaste::TOpenedPaste(const PasteOptions& options)
-    : font_(OpenFont(options)), options_(options) {}
+    : font_(OpenFont(options)), options_(WithChosenGlyphs(options, font_)) {
+  font_.RequireGlyph(options_.dark_glyph);
+  font_.RequireGlyph(options_.light_glyph);
+}
+
+grid::TTextForm TOpenedPaste::Form(const grid::TTextForm& form) const {
+  if (!options_.auto_glyphs) return form;
+  // Already swapped for --invert.
+  return grid::TTextForm::WithGlyphs(options_.encoding,
+                                     InEncoding(options_.dark_glyph, options_.encoding),
+                                     InEncoding(options_.light_glyph, options_.encoding));
+}
+
+std::string TOpenedPaste::VerdictLine(const scan::TModuleGrid& modules,
+                                      const scan::TExpectedCode& expected, bool* reads) const {
+  const scan::TPasteTarget target = Target();
+  const scan::TPastedVerdict verdict = scan::CheckPasted(modules, target, expected);
+  *reads = verdict.reads;
+  std::string line = PastedReport(target, verdict);
+  if (verdict.reads || options_.auto_glyphs) return line;
+  // A pair this font shows with more contrast, when it reads here.
+  const std::optional<render::TGlyphPair> pair = BestPair(font_, options_);
+  if (!pair) return line;
+  scan::TPasteTarget advised = target;
+  advised.dark_glyph = options_.inverted ? pair->light : pair->dark;
+  advised.light_glyph = options_.inverted ? pair->dark : pair->light;
+  if (advised.dark_glyph == target.dark_glyph && advised.light_glyph == target.light_glyph) {
+    return line;
+  }
+  const scan::TPastedVerdict better = scan::CheckPasted(modules, advised, expected);
+  if (!better.reads || !better.largest_line_height) return line;
+  return line + "; --glyphs " + rtl::Utf8Of(pair->dark) + "," + rtl::Utf8Of(pair->light) +
+         " reads up to line height " + Hundredths(*better.largest_line_height);
+}
 
 scan::TPasteTarget TOpenedPaste::Target() const {
   render::TTextStyle style;

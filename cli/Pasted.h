@@ -3,21 +3,31 @@
 #include <string>
 
 #include "cli/CommandLine.h"
+#include "grid/TextForm.h"
 #include "render/Font.h"
 #include "scan/ModuleGrid.h"
 #include "scan/PastedCheck.h"
 
 namespace cli {
 
-// The paste the options describe, with its font open.
+// The paste the options describe, with its font open and its glyphs settled.
 class TOpenedPaste {
  public:
   // Opens the font (the named one, or the best installed match with both
-  // characters) and checks that it has both. Throws rtl::Exception when it
-  // cannot be used, before anything is written.
+  // characters), chooses the glyphs for --glyphs auto, and checks that the
+  // font has both. Throws rtl::Exception when it cannot be used, before
+  // anything is written.
   explicit TOpenedPaste(const PasteOptions& options);
 
+  // The target: the font, the style and the glyphs as written.
   scan::TPasteTarget Target() const;
+  // The text form for the glyphs --glyphs auto chose (`form` otherwise).
+  grid::TTextForm Form(const grid::TTextForm& form) const;
+
+  // The line the reports give: what the text reads as pasted, and a pair of
+  // glyphs that reads where the one written does not.
+  std::string VerdictLine(const scan::TModuleGrid& modules, const scan::TExpectedCode& expected,
+                          bool* reads) const;
 
  private:
   render::TFont font_;

@@ -107,7 +107,12 @@ Outcome Convert(const cli::ConvertCommand& options) {
 #if TESSARIN_RUNS_SCAN
   // A font that cannot be used fails before anything is written.
   std::optional<cli::TOpenedPaste> paste;
-  if (options.check || options.paste.render_file) paste.emplace(options.paste);
+  if (options.check || options.paste.render_file || options.paste.auto_glyphs) {
+    paste.emplace(options.paste);
+  }
+  const grid::TTextForm form = paste ? paste->Form(options.form) : options.form;
+#else
+  const grid::TTextForm& form = options.form;
 #endif
   graphics::TDisplaySurface surface;
   grid::ShowPictureWithGrid(surface, graphics::ReadPictureFile(options.input_file), count);
@@ -120,7 +125,7 @@ Outcome Convert(const cli::ConvertCommand& options) {
   // "Gen Text Code" on the surface: the count parsed above, the rows read.
   graphics::TBitmapRows rows(surface.Picture());
   const std::uint64_t dark = grid::WriteTextPicture(
-      rows, count, options.form, [&outcome](std::string_view part) { outcome.text.append(part); });
+      rows, count, form, [&outcome](std::string_view part) { outcome.text.append(part); });
   if (count >= 1 && dark == 0) outcome.report = kNoDarkModule;
   // Only once the conversion has succeeded: a failing one leaves any old
   // file of that name as it was.
@@ -137,10 +142,11 @@ Outcome Convert(const cli::ConvertCommand& options) {
     outcome.report += "check: " + cli::CheckReport(check);
     if (check.verdict.outcome != scan::TScanOutcome::kScansAsCode) outcome.status = kDoesNotScan;
     if (check.code) {
-      const scan::TPastedVerdict pasted =
-          scan::CheckPasted(*modules, paste->Target(), {check.code->payload, check.code->size});
-      outcome.report += "\ntessarin-cli: check: " + cli::PastedReport(paste->Target(), pasted);
-      if (!pasted.reads) outcome.status = kDoesNotScan;
+      bool reads = false;
+      outcome.report +=
+          "\ntessarin-cli: check: " +
+          paste->VerdictLine(*modules, {check.code->payload, check.code->size}, &reads);
+      if (!reads) outcome.status = kDoesNotScan;
     }
   }
 #endif
@@ -159,13 +165,13 @@ Outcome Detect(const cli::DetectCommand& options) {
       detection.symbol.modules.WithBorder(options.quiet_zone.value_or(detection.quiet_zone_shown));
 
   Outcome outcome;
-  outcome.text = scan::RenderModuleGrid(written, options.form);
+  outcome.text = scan::RenderModuleGrid(written, paste.Form(options.form));
   const scan::TScanVerdict verdict =
       scan::CheckScan(written, {detection.code.payload, detection.code.size});
-  const scan::TPastedVerdict pasted =
-      scan::CheckPasted(written, paste.Target(), {detection.code.payload, detection.code.size});
-  outcome.report = cli::DetectReport(detection, index, verdict) + "; " +
-                   cli::PastedReport(paste.Target(), pasted);
+  bool reads = false;
+  outcome.report =
+      cli::DetectReport(detection, index, verdict) + "; " +
+      paste.VerdictLine(written, {detection.code.payload, detection.code.size}, &reads);
   if (options.paste.render_file) {
     cli::WriteRendering(written, paste.Target(), *options.paste.render_file);
   }
@@ -277,7 +283,9 @@ int RunCommandLine(int argc, char** argv) {
           [](const cli::VersionCommand&) { return Show(cli::VersionText(), "version"); },
           [argc, argv](const cli::ConvertCommand& command) {
 #if TESSARIN_CLI_FRONT
-            if (command.check || command.paste.render_file) return cli::RunInModule(argc, argv, {});
+            if (command.check || command.paste.render_file || command.paste.auto_glyphs) {
+              return cli::RunInModule(argc, argv, {});
+            }
             const cli::TInputHead head = cli::LookAtInput(command.input_file);
             const std::span<const std::uint8_t> taken =
                 head.taken ? std::span<const std::uint8_t>(head.bytes)

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "platform/rtl/MemoryBudget.h"
+#include "render/GlyphChoice.h"
 
 namespace scan {
 namespace {
@@ -135,10 +136,16 @@ class TPastedReader {
  public:
   TPastedReader(const TModuleGrid& modules, const TPasteTarget& target)
       : rows_(TextRows(modules, target)),
+        // The narrower glyph sets the columns' pitch where they differ.
+        module_width_(std::min(
+            render::MeasureGlyph(*target.font, target.dark_glyph, target.style.font_size).advance,
+            render::MeasureGlyph(*target.font, target.light_glyph, target.style.font_size)
+                .advance)),
         screen_(0, 0, 255, rtl::ProcessBudget()),
         scratch_(0, 0, 255, rtl::ProcessBudget()) {}
 
   bool Reads(const TPasteTarget& target, const TExpectedCode& expected) {
+    if (target.style.line_height > kTallestReadableModule * module_width_ + 1e-9) return false;
     render::RasterizeTextInto(*target.font, rows_, target.style, screen_);
     Blur(screen_, scratch_, target.style.font_size);
     return DecodesAs(screen_.Pixels().data(), screen_.Width(), screen_.Height(), expected);
@@ -146,6 +153,7 @@ class TPastedReader {
 
  private:
   std::vector<std::u32string> rows_;
+  double module_width_;  // in ems
   render::TGreyPicture screen_;
   render::TGreyPicture scratch_;
 };

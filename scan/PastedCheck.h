@@ -33,8 +33,16 @@ std::vector<std::u32string> TextRows(const TModuleGrid& modules, const TPasteTar
 // decoder reads.
 render::TGreyPicture CameraView(render::TGreyPicture screen, int font_size);
 
+// Modules at most this many times as tall as they are wide: zbarimg and
+// zxing-cpp 3.1 read none taller (measured on 396 renders in three fonts,
+// tests/render/pasted_truth.py), though zxing-cpp 1.4 reads some at 1.5 and
+// 1.6, which is no promise a user can rely on.
+inline constexpr double kTallestReadableModule = 1.4;
+
 // Whether the camera's view of `modules` as pasted at `target` decodes as
-// `expected`: the same content and the same size.
+// `expected`: the same content and the same size, in modules no taller than
+// kTallestReadableModule times their width (the line height over the
+// glyphs' advance).
 bool ReadsAsPasted(const TModuleGrid& modules, const TPasteTarget& target,
                    const TExpectedCode& expected);
 

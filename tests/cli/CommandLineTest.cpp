@@ -84,8 +84,8 @@ TEST(ParseCommandLine, UsageErrors) {
       {{"--check", "--font", "", "x"}, "--font needs a font file or a font's name"},
       {{"--render", "-", "x"}, "--render needs a file name, not '-'"},
       {{"--font-size", "20", "x"},
-       "--font, --font-size, --line-height and --background go with --check, --render or "
-       "--detect"},
+       "--font, --font-size, --line-height and --background go with --check, --render, "
+       "--glyphs auto or --detect"},
       {{"--overlay", "o.bmp", "--render", "o.bmp", "x"}, "--overlay and --render name one file"},
   };
   for (const Case& c : cases) {
@@ -110,7 +110,11 @@ TEST(ParseCommandLine, PasteOptionsAsGiven) {
        {.font = "Noto Sans CJK SC", .line_height = 200}},
       {{"--render", "r.png", "--line-height", "1.05", "x"},
        {.line_height = 105, .render_file = "r.png"}},
-      {{"--check", "--glyphs", "#,.", "--invert", "x"}, {.dark_glyph = U'.', .light_glyph = U'#'}},
+      {{"--check", "--glyphs", "#,.", "--invert", "x"},
+       {.dark_glyph = U'.', .light_glyph = U'#', .inverted = true}},
+      // The font alone goes with --glyphs auto, which chooses by it.
+      {{"--glyphs", "auto", "--font", "F", "--encoding", "cp936", "x"},
+       {.font = "F", .auto_glyphs = true, .encoding = grid::TTextEncoding::kCp936Crlf}},
   };
   for (const auto& c : cases) {
     const cli::CommandLine result = cli::ParseCommandLine(c.arguments);
@@ -125,6 +129,9 @@ TEST(ParseCommandLine, PasteOptionsAsGiven) {
     EXPECT_EQ(paste->dark_glyph, c.paste.dark_glyph);
     EXPECT_EQ(paste->light_glyph, c.paste.light_glyph);
     EXPECT_EQ(paste->render_file, c.paste.render_file);
+    EXPECT_EQ(paste->auto_glyphs, c.paste.auto_glyphs);
+    EXPECT_EQ(paste->inverted, c.paste.inverted);
+    EXPECT_EQ(paste->encoding, c.paste.encoding);
   }
 }
 

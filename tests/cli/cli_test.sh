@@ -192,6 +192,19 @@ check "render: text unchanged" cmp -s "$work/out" "$samples/qr-tessarin.utf8.txt
 run --detect --render "$work/detect-drawn.png" --font "$microhei" "$scan/tessarin-qr.png"
 check "detect: the rendered verdict in its report" grep -q "; as text in WenQuanYi Micro Hei at 16 px" "$work/err"
 check "detect --render: a PNG" test -s "$work/detect-drawn.png"
+# --glyphs auto: the pair the font shows best; and the advice when the
+# pair written does not read.
+run -n 25 --glyphs auto --font "$microhei" "$qr"
+check "glyphs auto: the font's best pair" test "$(sed -n 3p "$work/out")" = \
+  "$(sed -n 3p "$samples/qr-tessarin.utf8.txt" | sed 's/國/龘/g; s/一/、/g')"
+run -n 25 --glyphs auto --font "$microhei" --encoding cp936 "$qr"
+check "glyphs auto in cp936: its bytes" test "$(head -c 4 "$work/out" | od -An -tx1 | tr -d ' ')" = "a1a2a1a2"
+run -n 25 --glyphs auto --invert --font "$microhei" "$qr"
+check "glyphs auto --invert" test "$(head -c 3 "$work/out")" = "龘"
+run -n 25 --check --font "$microhei" --font-size 24 "$qr"
+check "advice: a pair that reads" grep -q "does not read at any line height.*; --glyphs 龘,、 reads up to line height 1\.[0-9][05]$" "$work/err"
+check "advice: exit 3" test "$status" -eq 3
+
 expect_failure "not a font" "'/etc/hostname' is not a font file that can be drawn at any size." \
   -n 25 --check --font /etc/hostname "$qr"
 expect_failure "no such font" "no font file or font named 'Tessarin Nonexistent Sans'" \

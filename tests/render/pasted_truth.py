@@ -27,9 +27,10 @@ FONTS = {
     "Noto Sans CJK": "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc",
 }
 SIZES = [16, 24]
-LINE_HEIGHTS = [f"{1 + step / 10:.1f}" for step in range(11)]
+# Every step the verdict can name up to past where decoders give up, then a few.
+LINE_HEIGHTS = [f"{1 + step / 20:.2f}" for step in range(13)] + ["1.80", "2.00"]
 BACKGROUNDS = {"light": (255, 0), "dark": (30, 212)}
-PAIRS = [("\u570b", "\u4e00"), ("\u9f98", "\u4e36")]
+PAIRS = [("\u570b", "\u4e00"), ("\u9f98", "\u3001"), ("\u2588", "\u3001")]
 
 # The module grid, in ASCII so that no glyph of ours is involved.
 rows = subprocess.run(

@@ -1,0 +1,62 @@
+#include "render/GlyphChoice.h"
+
+#include <cmath>
+
+#include "platform/rtl/Errors.h"
+#include "render/FontFace.h"
+
+namespace render {
+namespace {
+
+constexpr char32_t kDarkCandidates[] = {U'\u2588', U'\u9F98', U'\u9EA4', U'\u570B'};
+constexpr char32_t kLightCandidates[] = {U'\u3001', U'\u30FB', U'\u3002', U'\u4E36', U'\u4E00'};
+
+bool FullWidth(const TGlyphInk& glyph) { return std::abs(glyph.advance - 1.0) <= 0.05; }
+
+}  // namespace
+
+TGlyphInk MeasureGlyph(const TFont& font, char32_t code_point, int font_size) {
+  font.RequireGlyph(code_point);
+  FT_Face face = font.Face().face;
+  if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(font_size)) != 0 ||
+      FT_Load_Char(face, code_point, FT_LOAD_RENDER | FT_LOAD_TARGET_LIGHT) != 0) {
+    throw rtl::Exception("the font " + font.Family() + " cannot draw a character at " +
+                         std::to_string(font_size) + " px");
+  }
+  const FT_Bitmap& bitmap = face->glyph->bitmap;
+  double covered = 0;
+  for (unsigned y = 0; y < bitmap.rows; ++y) {
+    const unsigned char* row = bitmap.buffer + static_cast<std::ptrdiff_t>(y) * bitmap.pitch;
+    for (unsigned x = 0; x < bitmap.width; ++x) covered += row[x] / 255.0;
+  }
+  const double em = font_size;
+  return {covered / (em * em), static_cast<double>(face->glyph->advance.x) / 64 / em};
+}
+
+std::optional<TGlyphPair> BestGlyphPair(const TFont& font, int font_size,
+                                        const std::function<bool(char32_t)>& usable) {
+  auto measured = [&](char32_t c) -> std::optional<TGlyphInk> {
+    if (!font.HasGlyph(c) || !usable(c)) return std::nullopt;
+    const TGlyphInk glyph = MeasureGlyph(font, c, font_size);
+    if (!FullWidth(glyph) || glyph.ink <= 0) return std::nullopt;  // no ink: whitespace
+    return glyph;
+  };
+  std::optional<TGlyphPair> best;
+  double best_contrast = 0;
+  for (char32_t dark : kDarkCandidates) {
+    const std::optional<TGlyphInk> dark_ink = measured(dark);
+    if (!dark_ink) continue;
+    for (char32_t light : kLightCandidates) {
+      const std::optional<TGlyphInk> light_ink = measured(light);
+      if (!light_ink) continue;
+      const double contrast = dark_ink->ink - light_ink->ink;
+      if (contrast > best_contrast) {
+        best_contrast = contrast;
+        best = TGlyphPair{dark, light};
+      }
+    }
+  }
+  return best;
+}
+
+}  // namespace render
