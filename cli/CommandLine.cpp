@@ -27,6 +27,7 @@ enum class OptionId {
   kLineHeight,
   kBackground,
   kRender,
+  kRead,
   kHelp,
   kVersion
 };
@@ -76,6 +77,9 @@ constexpr OptionEntry kOptions[] = {
      "rows X font sizes apart, 1.0 (touching; the default) to 3.0"},
     {0, "background", true, OptionId::kBackground, "light|dark",
      "the background it is shown on (default light)"},
+    {0, "read", true, OptionId::kRead, "FILE",
+     "read a text picture back from FILE (- for standard input) and say on\n"
+     "                            stderr what it scans as; with --check, the verdicts"},
     {0, "render", true, OptionId::kRender, "FILE.png",
      "also write the text picture as that text shows it, as a PNG file"},
 #endif
@@ -102,6 +106,8 @@ struct Given {
   std::optional<int> index;
   PasteOptions paste;
   bool paste_given = false;  // any of the options that describe the paste
+  std::optional<std::string> read_file;
+  bool count_given = false;
   bool help = false;
   bool version = false;
 };
@@ -180,6 +186,7 @@ std::optional<UsageError> Apply(const OptionEntry& option, const std::string& va
   switch (option.id) {
     case OptionId::kCount:
       options.count_text = value;
+      options.count_given = true;
       break;
     case OptionId::kEncoding:
       if (Lowercase(value) == "utf-8" || Lowercase(value) == "utf8") {
@@ -271,6 +278,10 @@ std::optional<UsageError> Apply(const OptionEntry& option, const std::string& va
         return UsageError{"--render needs a file name, not '" + value + "'"};
       options.paste.render_file = value;
       break;
+    case OptionId::kRead:
+      if (value.empty()) return UsageError{"--read needs a file name, or - for standard input"};
+      options.read_file = value;
+      break;
     case OptionId::kHelp:
       options.help = true;
       break;
@@ -302,6 +313,16 @@ std::variant<grid::TTextForm, UsageError> FormOf(const Given& options) {
 
 // The options each mode refuses, in one place a mode.
 std::optional<UsageError> RefusedByMode(const Given& options) {
+  if (options.read_file) {
+    if (options.detect || options.overlay_file || options.count_given || options.quiet_zone ||
+        options.index || options.glyphs || options.paste.auto_glyphs || options.invert ||
+        options.paste.render_file) {
+      return UsageError{
+          "--read goes with --check, --font, --font-size, --line-height and "
+          "--background only: the text says the rest"};
+    }
+    return std::nullopt;
+  }
   if (options.detect) {
     if (options.check) {
       return UsageError{"--check goes with the default mode: --detect reports what it scans as"};
@@ -311,7 +332,7 @@ std::optional<UsageError> RefusedByMode(const Given& options) {
     return std::nullopt;
   }
   if (options.paste_given && !options.check && !options.paste.render_file &&
-      !options.paste.auto_glyphs) {
+      !options.paste.auto_glyphs && !options.read_file) {
     return UsageError{
         "--font, --font-size, --line-height and --background go with --check, "
         "--render, --glyphs auto or --detect"};
@@ -329,6 +350,12 @@ CommandLine CommandOf(const Given& options, const std::vector<std::string>& file
   if (auto error = RefusedByMode(options)) return *error;
   auto form = FormOf(options);
   if (auto* error = std::get_if<UsageError>(&form)) return *error;
+  if (options.read_file) {
+    if (!files.empty()) {
+      return UsageError{"--read reads its own file; no picture file besides ('" + files[0] + "')"};
+    }
+    return ReadCommand{options.check, options.paste, *options.read_file};
+  }
   if (files.empty()) return UsageError{"no picture file given"};
   if (files.size() > 1) return UsageError{"one picture file at a time ('" + files[1] + "' too)"};
 
@@ -409,6 +436,7 @@ std::string HelpText() {
   std::string text =
       "Usage: tessarin-cli [OPTIONS] FILE\n"
       "       tessarin-cli --detect [OPTIONS] FILE\n"
+      "       tessarin-cli --read TEXT_FILE [--check] [OPTIONS]\n"
       "Reads the BMP or PNG picture of a QR code in FILE (- for standard input),\n"
       "lays a grid of N x N cells over it, reads one pixel per cell (exactly black\n"
       "is dark) and writes the code as N lines of N characters to standard output:\n"

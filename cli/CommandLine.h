@@ -46,6 +46,13 @@ struct DetectCommand {
   std::string input_file;
 };
 
+// Reading a text picture back: what it scans as, painted and as pasted.
+struct ReadCommand {
+  bool check = false;  // then the verdicts, as --check gives them
+  PasteOptions paste;
+  std::string text_file;  // "-" for standard input
+};
+
 struct HelpCommand {};
 struct VersionCommand {};
 
@@ -56,8 +63,8 @@ struct UsageError {
 
 // What a command line asks for. Each mode holds only its own options, so
 // what goes with which mode is settled where the command is made.
-using CommandLine =
-    std::variant<ConvertCommand, DetectCommand, HelpCommand, VersionCommand, UsageError>;
+using CommandLine = std::variant<ConvertCommand, DetectCommand, ReadCommand, HelpCommand,
+                                 VersionCommand, UsageError>;
 
 // Parses the arguments after the program name.
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments);

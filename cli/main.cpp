@@ -42,6 +42,7 @@
 #include "scan/GridText.h"
 #include "scan/ScanCheck.h"
 #include "scan/TextCheck.h"
+#include "scan/TextReader.h"
 #endif
 
 #if defined(_WIN32)
@@ -177,6 +178,64 @@ Outcome Detect(const cli::DetectCommand& options) {
   }
   return outcome;
 }
+
+// The text file's bytes, or standard input's.
+std::string TextBytes(const std::string& file) {
+  rtl::TMemoryBudget& budget = rtl::ProcessBudget();
+  if (file == "-") {
+    const rtl::THeldBytes input = rtl::ReadStandardInput(budget);
+    return {input.bytes.begin(), input.bytes.end()};
+  }
+  const rtl::TFileBytes bytes = rtl::ReadRegularFile(file, budget);
+  return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+}
+
+// Reads a text picture back, says what it scans as, and with --check how it
+// reads painted and as pasted.
+Outcome Read(const cli::ReadCommand& options) {
+  scan::TReadTextPicture read = scan::ReadTextPicture(TextBytes(options.text_file));
+  scan::TScanVerdict found = scan::ScanModuleGrid(read.modules);
+  if (found.outcome == scan::TScanOutcome::kDoesNotScan && read.dark_guessed) {
+    // The other character may be the dark one.
+    scan::TModuleGrid swapped(read.modules.Size());
+    for (int y = 0; y < swapped.Size(); ++y) {
+      for (int x = 0; x < swapped.Size(); ++x) swapped.SetDark(x, y, !read.modules.Dark(x, y));
+    }
+    const scan::TScanVerdict other = scan::ScanModuleGrid(swapped);
+    if (other.outcome != scan::TScanOutcome::kDoesNotScan) {
+      read.modules = std::move(swapped);
+      std::swap(read.dark, read.light);
+      found = other;
+    }
+  }
+  const std::string size = std::to_string(read.modules.Size());
+  if (found.outcome == scan::TScanOutcome::kDoesNotScan) {
+    throw rtl::Exception("the text picture (" + size + " x " + size +
+                         " characters) scans as no QR code");
+  }
+  Outcome outcome;
+  outcome.report = "read: " + size + " x " + size + " characters, a " +
+                   std::to_string(found.found_size) + " x " + std::to_string(found.found_size) +
+                   " QR code: " + cli::QuotedPayload(found.found_payload);
+  if (!options.check) return outcome;
+
+  cli::PasteOptions paste = options.paste;
+  paste.dark_glyph = read.dark;
+  paste.light_glyph = read.light;
+  const cli::TOpenedPaste opened(paste);
+  const scan::TExpectedCode expected{found.found_payload, found.found_size};
+  const scan::TScanVerdict verdict = scan::CheckScan(read.modules, expected);
+  scan::TTextCheck check;
+  check.code = scan::TFoundCode{};
+  check.code->payload = found.found_payload;
+  check.code->size = found.found_size;
+  check.verdict = verdict;
+  outcome.report += "\ntessarin-cli: check: " + cli::CheckReport(check);
+  bool reads = false;
+  outcome.report += "\ntessarin-cli: check: " + opened.VerdictLine(read.modules, expected, &reads);
+  if (verdict.outcome != scan::TScanOutcome::kScansAsCode || !reads) outcome.status = kDoesNotScan;
+  return outcome;
+}
 #endif
 
 int UsageFailure(const std::string& message) {
@@ -296,6 +355,18 @@ int RunCommandLine(int argc, char** argv) {
             (void)argc, (void)argv;
 #endif
             return RunConvert(command);
+          },
+          [argc, argv](const cli::ReadCommand& command) {
+#if TESSARIN_RUNS_SCAN
+            (void)argc, (void)argv;
+            return RunCommand(command, &Read);
+#elif TESSARIN_CLI_FRONT
+            (void)command;
+            return cli::RunInModule(argc, argv, {});
+#else
+            (void)argc, (void)argv, (void)command;
+            return UsageFailure("--read is not built in");
+#endif
           },
           [argc, argv](const cli::DetectCommand& command) {
 #if TESSARIN_RUNS_SCAN

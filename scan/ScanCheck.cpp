@@ -109,6 +109,33 @@ TScanVerdict CheckScan(const TModuleGrid& modules, const TExpectedCode& expected
   return verdict;
 }
 
+TScanVerdict ScanModuleGrid(const TModuleGrid& modules) {
+  TScanVerdict verdict;
+  if (modules.Size() == 0) return verdict;
+  const int module_pixels = ModulePixelsFor(modules.Size()).front();
+  int side = 0;
+  const std::vector<std::uint8_t> pixels = Paint(modules, module_pixels, side);
+  const auto hints = ZXing::DecodeHints()
+                         .setFormats(ZXing::BarcodeFormat::QRCode)
+                         .setTryHarder(true)
+                         .setTryRotate(true);
+  try {
+    for (const ZXing::Result& result : ZXing::ReadBarcodes(
+             ZXing::ImageView(pixels.data(), side, side, ZXing::ImageFormat::Lum), hints)) {
+      if (!result.isValid()) continue;
+      verdict.found_payload.assign(result.bytes().begin(), result.bytes().end());
+      verdict.found_size = SizeOf(result).value_or(0);
+      verdict.found_cells = CellsSpanned(result.position(), module_pixels);
+      verdict.outcome = verdict.found_size == verdict.found_cells ? TScanOutcome::kScansAsCode
+                                                                  : TScanOutcome::kScansAsOtherSize;
+      return verdict;
+    }
+  } catch (...) {
+    // the decoder gave up: nothing found
+  }
+  return verdict;
+}
+
 bool DecodesAs(const std::uint8_t* pixels, int width, int height, const TExpectedCode& expected) {
   // The decoder's local threshold alone: its global one also reads rows far
   // apart, which zbarimg and later zxing-cpp releases do not.

@@ -34,6 +34,12 @@ struct TExpectedCode {
 // can still hold the right code at another scale; that is not a success.
 TScanVerdict CheckScan(const TModuleGrid& modules, const TExpectedCode& expected);
 
+// What `modules` scan as, painted as CheckScan paints them at 4 px a
+// module: the first code found (its payload and size), or kDoesNotScan with
+// nothing found. kScansAsCode when it spans one grid cell a module,
+// kScansAsOtherSize when it is drawn over more cells.
+TScanVerdict ScanModuleGrid(const TModuleGrid& modules);
+
 // Whether the grey picture (`width` x `height` bytes, rows top first)
 // decodes as `expected`: some code in it has the same content and the same
 // modules per side. A decoder failure is "no".

@@ -87,6 +87,10 @@ TEST(ParseCommandLine, UsageErrors) {
        "--font, --font-size, --line-height and --background go with --check, --render, "
        "--glyphs auto or --detect"},
       {{"--overlay", "o.bmp", "--render", "o.bmp", "x"}, "--overlay and --render name one file"},
+      {{"--read", "t.txt", "x"}, "--read reads its own file; no picture file besides ('x')"},
+      {{"--read", "t.txt", "-n", "25"}, "--read goes with --check, --font, --font-size"},
+      {{"--read", "t.txt", "--detect"}, "--read goes with --check"},
+      {{"--read", ""}, "--read needs a file name, or - for standard input"},
   };
   for (const Case& c : cases) {
     cli::CommandLine result = cli::ParseCommandLine(c.arguments);

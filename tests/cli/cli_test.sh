@@ -205,6 +205,17 @@ run -n 25 --check --font "$microhei" --font-size 24 "$qr"
 check "advice: a pair that reads" grep -q "does not read at any line height.*; --glyphs 龘,、 reads up to line height 1\.[0-9][05]$" "$work/err"
 check "advice: exit 3" test "$status" -eq 3
 
+# Reading a text picture back.
+"$cli" -n 25 "$qr" >"$work/text.txt"
+run --read "$work/text.txt" --check --font "$microhei"
+check "read --check: exit 0" test "$status" -eq 0
+check "read: size and payload" grep -q "^tessarin-cli: read: 25 x 25 characters, a 21 x 21 QR code: \"TESSARIN\"$" "$work/err"
+check "read --check: the rendered verdict" grep -q "check: as text in WenQuanYi Micro Hei at 16 px.*: reads" "$work/err"
+check "read: nothing on standard output" test ! -s "$work/out"
+head -n 10 "$work/text.txt" >"$work/cut.txt"
+expect_failure "read: rows lost" "10 rows of 25 characters: a text picture is square (a wrapped row, or rows lost?)" \
+  --read "$work/cut.txt"
+
 expect_failure "not a font" "'/etc/hostname' is not a font file that can be drawn at any size." \
   -n 25 --check --font /etc/hostname "$qr"
 expect_failure "no such font" "no font file or font named 'Tessarin Nonexistent Sans'" \
