@@ -28,6 +28,7 @@ enum class OptionId {
   kBackground,
   kRender,
   kRead,
+  kPayload,
   kHelp,
   kVersion
 };
@@ -80,6 +81,8 @@ constexpr OptionEntry kOptions[] = {
     {0, "read", true, OptionId::kRead, "FILE",
      "read a text picture back from FILE (- for standard input) and say on\n"
      "                            stderr what it scans as; with --check, the verdicts"},
+    {0, "payload", true, OptionId::kPayload, "FILE",
+     "with --detect or --read: also write the code's whole payload to FILE"},
     {0, "render", true, OptionId::kRender, "FILE.png",
      "also write the text picture as that text shows it, as a PNG file"},
 #endif
@@ -107,6 +110,7 @@ struct Given {
   PasteOptions paste;
   bool paste_given = false;  // any of the options that describe the paste
   std::optional<std::string> read_file;
+  std::optional<std::string> payload_file;
   bool count_given = false;
   bool help = false;
   bool version = false;
@@ -282,6 +286,13 @@ std::optional<UsageError> Apply(const OptionEntry& option, const std::string& va
       if (value.empty()) return UsageError{"--read needs a file name, or - for standard input"};
       options.read_file = value;
       break;
+    case OptionId::kPayload:
+      // Standard output carries the text picture, standard error the report.
+      if (value.empty() || value == "-") {
+        return UsageError{"--payload needs a file name, not '" + value + "'"};
+      }
+      options.payload_file = value;
+      break;
     case OptionId::kHelp:
       options.help = true;
       break;
@@ -350,11 +361,14 @@ CommandLine CommandOf(const Given& options, const std::vector<std::string>& file
   if (auto error = RefusedByMode(options)) return *error;
   auto form = FormOf(options);
   if (auto* error = std::get_if<UsageError>(&form)) return *error;
+  if (options.payload_file && !options.detect && !options.read_file) {
+    return UsageError{"--payload goes with --detect or --read"};
+  }
   if (options.read_file) {
     if (!files.empty()) {
       return UsageError{"--read reads its own file; no picture file besides ('" + files[0] + "')"};
     }
-    return ReadCommand{options.check, options.paste, *options.read_file};
+    return ReadCommand{options.check, options.paste, options.payload_file, *options.read_file};
   }
   if (files.empty()) return UsageError{"no picture file given"};
   if (files.size() > 1) return UsageError{"one picture file at a time ('" + files[1] + "' too)"};
@@ -372,8 +386,12 @@ CommandLine CommandOf(const Given& options, const std::vector<std::string>& file
   }
   if (options.invert) std::swap(paste.dark_glyph, paste.light_glyph);
   if (options.detect) {
-    return DetectCommand{std::get<grid::TTextForm>(std::move(form)), options.quiet_zone,
-                         options.index.value_or(1), std::move(paste), files[0]};
+    return DetectCommand{std::get<grid::TTextForm>(std::move(form)),
+                         options.quiet_zone,
+                         options.index.value_or(1),
+                         std::move(paste),
+                         options.payload_file,
+                         files[0]};
   }
   return ConvertCommand{options.count_text,   std::get<grid::TTextForm>(std::move(form)),
                         options.overlay_file, options.check,

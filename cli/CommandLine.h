@@ -43,6 +43,7 @@ struct DetectCommand {
   std::optional<int> quiet_zone;  // light modules around the code
   int index = 1;                  // which code, 1 the largest
   PasteOptions paste;
+  std::optional<std::string> payload_file{};  // the whole payload, as bytes
   std::string input_file;
 };
 
@@ -50,6 +51,7 @@ struct DetectCommand {
 struct ReadCommand {
   bool check = false;  // then the verdicts, as --check gives them
   PasteOptions paste;
+  std::optional<std::string> payload_file{};
   std::string text_file;  // "-" for standard input
 };
 

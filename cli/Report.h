@@ -10,7 +10,11 @@
 
 namespace cli {
 
-// The payload in quotes, escaped.
+// Characters of a payload a report line shows; a longer one is cut there.
+inline constexpr std::size_t kShownPayloadCharacters = 80;
+
+// The payload in quotes, what is not printable escaped, cut after
+// kShownPayloadCharacters characters with its whole length named.
 std::string QuotedPayload(const std::vector<std::uint8_t>& payload);
 
 // The one-line report of --detect: size, version and level, modules

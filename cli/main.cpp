@@ -176,6 +176,7 @@ Outcome Detect(const cli::DetectCommand& options) {
   if (options.paste.render_file) {
     cli::WriteRendering(written, paste.Target(), *options.paste.render_file);
   }
+  if (options.payload_file) rtl::WriteFileBytes(*options.payload_file, detection.code.payload);
   return outcome;
 }
 
@@ -214,6 +215,7 @@ Outcome Read(const cli::ReadCommand& options) {
                          " characters) scans as no QR code");
   }
   Outcome outcome;
+  if (options.payload_file) rtl::WriteFileBytes(*options.payload_file, found.found_payload);
   outcome.report = "read: " + size + " x " + size + " characters, a " +
                    std::to_string(found.found_size) + " x " + std::to_string(found.found_size) +
                    " QR code: " + cli::QuotedPayload(found.found_payload);
@@ -285,11 +287,13 @@ int Show(const std::string& text, const char* what) {
   return kConversionFailed;
 }
 
-// Whether --render names the input picture (by name, link or standard input).
+// Whether `output` names the input (by name, link or standard input).
+bool WritesOntoInput(const std::string& output, const std::string& input_file) {
+  return input_file == "-" ? rtl::IsStandardInput(output) : IsSameFile(output, input_file);
+}
+
 bool RendersOntoInput(const cli::PasteOptions& paste, const std::string& input_file) {
-  if (!paste.render_file) return false;
-  return input_file == "-" ? rtl::IsStandardInput(*paste.render_file)
-                           : IsSameFile(*paste.render_file, input_file);
+  return paste.render_file && WritesOntoInput(*paste.render_file, input_file);
 }
 
 int RenderOntoInput(const cli::PasteOptions& paste) {
@@ -359,6 +363,10 @@ int RunCommandLine(int argc, char** argv) {
           [argc, argv](const cli::ReadCommand& command) {
 #if TESSARIN_RUNS_SCAN
             (void)argc, (void)argv;
+            if (command.payload_file && WritesOntoInput(*command.payload_file, command.text_file)) {
+              return UsageFailure("--payload names the text picture itself ('" +
+                                  *command.payload_file + "'); choose another file");
+            }
             return RunCommand(command, &Read);
 #elif TESSARIN_CLI_FRONT
             (void)command;
@@ -373,6 +381,11 @@ int RunCommandLine(int argc, char** argv) {
             (void)argc, (void)argv;
             if (RendersOntoInput(command.paste, command.input_file)) {
               return RenderOntoInput(command.paste);
+            }
+            if (command.payload_file &&
+                WritesOntoInput(*command.payload_file, command.input_file)) {
+              return UsageFailure("--payload names the input picture itself ('" +
+                                  *command.payload_file + "'); choose another file");
             }
             return RunCommand(command, &Detect);
 #elif TESSARIN_CLI_FRONT

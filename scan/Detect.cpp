@@ -34,7 +34,8 @@ TDetection RebuildFound(const graphics::TBitmap& picture, const TFoundCode& code
 
 TDetection DetectCode(const graphics::TBitmap& picture, std::size_t index) {
   const std::vector<TFoundCode> codes = LocateCodes(picture);
-  if (index >= codes.size()) throw ENoCodeFound();
+  if (codes.empty()) throw ENoCodeFound();
+  if (index >= codes.size()) throw EIndexPastCodes(codes.size(), index + 1);
   TDetection detection = RebuildFound(picture, codes[index]);
   detection.codes_seen = codes.size();
   return detection;

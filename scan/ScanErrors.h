@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <string>
 #include <string_view>
 
 #include "platform/rtl/Errors.h"
@@ -16,6 +18,14 @@ inline constexpr std::string_view kNotRebuilt =
 class ENoCodeFound : public rtl::Exception {
  public:
   ENoCodeFound() : Exception(std::string(messages::kNoCodeFound)) {}
+};
+
+// "The picture holds only N QR codes, not K": an index past the last code.
+class EIndexPastCodes : public rtl::Exception {
+ public:
+  EIndexPastCodes(std::size_t codes, std::size_t asked)
+      : Exception("The picture holds only " + std::to_string(codes) + " QR code" +
+                  (codes == 1 ? "" : "s") + ", not " + std::to_string(asked)) {}
 };
 
 // The sample is too far from any rebuild of the decoded content to trust.

@@ -26,10 +26,17 @@ TModuleGrid ConvertAtCount(const graphics::TBitmap& picture, int count) {
 std::optional<int> ProvenAligningCount(const graphics::TBitmap& picture, const TFoundCode& code) {
   const std::optional<int> count = AligningCount(code, picture.Width(), picture.Height());
   if (!count) return std::nullopt;
-  const TScanVerdict verdict =
-      CheckScan(ConvertAtCount(picture, *count), {code.payload, code.size});
-  if (verdict.outcome != TScanOutcome::kScansAsCode) return std::nullopt;
-  return count;
+  std::vector<int> tried = {*count};
+  // Modules of a pixel or so: the first sample point lies left of the
+  // picture (cell 1 samples x = -1), and one cell more puts every module
+  // under a sample.
+  if (code.ModuleSize() < 2) tried.push_back(*count + 1);
+  for (int cells : tried) {
+    const TScanVerdict verdict =
+        CheckScan(ConvertAtCount(picture, cells), {code.payload, code.size});
+    if (verdict.outcome == TScanOutcome::kScansAsCode) return cells;
+  }
+  return std::nullopt;
 }
 
 namespace {

@@ -91,6 +91,8 @@ TEST(ParseCommandLine, UsageErrors) {
       {{"--read", "t.txt", "-n", "25"}, "--read goes with --check, --font, --font-size"},
       {{"--read", "t.txt", "--detect"}, "--read goes with --check"},
       {{"--read", ""}, "--read needs a file name, or - for standard input"},
+      {{"--payload", "p.bin", "x"}, "--payload goes with --detect or --read"},
+      {{"--detect", "--payload", "-", "x"}, "--payload needs a file name, not '-'"},
   };
   for (const Case& c : cases) {
     cli::CommandLine result = cli::ParseCommandLine(c.arguments);

@@ -157,7 +157,7 @@ check "detect: several codes, the largest" grep -q "29 x 29 modules.*code 1 of 2
 run --detect --index 2 --quiet-zone 0 "$scan/two-codes.png"
 check "detect --index 2" test "$(wc -l <"$work/out")" -eq 21
 expect_failure "detect: no code" "No QR code found in the picture." --detect "$scan/no-code.png"
-expect_failure "detect: index past the codes" "No QR code found in the picture." \
+expect_failure "detect: index past the codes" "The picture holds only 2 QR codes, not 3." \
   --detect --index 3 "$scan/two-codes.png"
 
 run -n 25 --check --font "$microhei" "$qr"
@@ -169,6 +169,9 @@ check "check: wrong count exits 3" test "$status" -eq 3
 check "check: names the count that lines up" grep -q "does not scan.*-n 25 lines up" "$work/err"
 "$cli" -n 29 "$qr" >"$work/plain"
 check "check: text as without --check" cmp -s "$work/out" "$work/plain"
+# 29 modules of a pixel with the quiet zone: the cells that line up are one more.
+run -n 29 --check "$scan/one-pixel-modules.bmp"
+check "check: one-pixel modules, N + 1 lines up" grep -q "does not scan.*-n 30 lines up" "$work/err"
 
 # The text as pasted: drawn in a font, seen through a camera's blur.
 run -n 25 --check --font "$microhei" "$qr"
@@ -204,6 +207,20 @@ check "glyphs auto --invert" test "$(head -c 3 "$work/out")" = "龘"
 run -n 25 --check --font "$microhei" --font-size 24 "$qr"
 check "advice: a pair that reads" grep -q "does not read at any line height.*; --glyphs 龘,、 reads up to line height 1\.[0-9][05]$" "$work/err"
 check "advice: exit 3" test "$status" -eq 3
+
+# A long payload is cut in the report; --payload writes it whole.
+head -c 300 /dev/zero | tr '\0' 'P' >"$work/long-payload"
+qrencode -l L -s 3 -r "$work/long-payload" -o "$work/long.png"
+run --detect --payload "$work/payload.bin" "$work/long.png"
+check "long payload: cut after 80 characters" \
+  grep -q "\"$(printf 'P%.0s' $(seq 80))…\" (300 bytes in all; --payload FILE writes them)" "$work/err"
+check "--payload: the whole payload" cmp -s "$work/payload.bin" "$work/long-payload"
+printf 'bell\a\x9b[2J' >"$work/binary-payload"
+qrencode -l L -s 3 -8 -r "$work/binary-payload" -o "$work/binary.png"
+run --detect "$work/binary.png"
+check "binary payload escaped" grep -qF '"bell\x07\x9b[2J"' "$work/err"
+run --detect --payload "$work/binary.png" "$work/binary.png"
+check "--payload onto the input: exit 2" test "$status" -eq 2
 
 # Reading a text picture back.
 "$cli" -n 25 "$qr" >"$work/text.txt"

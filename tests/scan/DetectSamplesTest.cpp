@@ -85,7 +85,7 @@ TEST(DetectCode, SecondCodeByIndex) {
   const TDetection second = DetectCode(graphics::ReadPictureFile(kSamples + "two-codes.png"), 1);
   EXPECT_EQ(second.code.text, "small");
   EXPECT_EQ(second.code.size, 21);
-  EXPECT_THROW(DetectCode(graphics::ReadPictureFile(kSamples + "two-codes.png"), 2), ENoCodeFound);
+  EXPECT_THROW(DetectCode(graphics::ReadPictureFile(kSamples + "two-codes.png"), 2), EIndexPastCodes);
 }
 
 TEST(DetectCode, PictureWithoutACode) {

@@ -69,6 +69,12 @@ convert ../../../samples/tessarin-qr.bmp -strip -colorspace Gray -depth 8 tessar
 # ImageMagick samples them.
 convert ../../../samples/tessarin-qr.bmp -sample 25x25 -compress none tessarin-qr.bmp.pbm
 
+# Modules of one pixel, a 2-module quiet zone: N + 1 cells line up, as the
+# first sample point lies left of the picture.
+qrencode -l M -s 1 -m 2 -o "$work/p.png" "one pixel modules"
+convert "$work/p.png" -type truecolor BMP3:one-pixel-modules.bmp
+matrix one-pixel-modules.bmp "one pixel modules" M
+
 # No code at all.
 convert -size 96x96 gradient:black-white -depth 8 -strip no-code.png
 
