@@ -22,7 +22,8 @@ struct TDetection {
 inline constexpr int kMostQuietZoneShown = 4;
 
 // Finds the codes in `picture` and rebuilds the one at `index` (0 is the
-// largest). Throws ENoCodeFound when there is none (or fewer than index + 1),
+// largest). Throws ENoCodeFound when there is none, EIndexPastCodes when there
+// are fewer than index + 1,
 // ENotRebuilt when its sample is too far from the rebuilt symbol.
 TDetection DetectCode(const graphics::TBitmap& picture, std::size_t index = 0);
 

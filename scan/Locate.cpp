@@ -125,6 +125,26 @@ std::vector<TFoundCode> DecodeWithFallbacks(const TLuminance& picture, bool ligh
   return found;
 }
 
+TLuminance MirroredLeftToRight(TLuminance picture) {
+  for (int y = 0; y < picture.height; ++y) {
+    auto row = picture.pixels.begin() +
+               static_cast<std::ptrdiff_t>(y) * static_cast<std::ptrdiff_t>(picture.width);
+    std::reverse(row, row + picture.width);
+  }
+  return picture;
+}
+
+// Codes found in the mirrored picture, as the picture itself shows them.
+std::vector<TFoundCode> FoundMirrored(std::vector<TFoundCode> found, int width) {
+  for (TFoundCode& code : found) {
+    // Pixel x of the mirror is pixel width - 1 - x here; corners lie on
+    // pixel edges, so an edge at x there is at width - x here.
+    for (TPoint& corner : code.corners) corner.x = width - corner.x;
+    code.mirrored = !code.mirrored;
+  }
+  return found;
+}
+
 }  // namespace
 
 std::vector<TFoundCode> LocateCodes(const graphics::TBitmap& picture) {
@@ -132,6 +152,14 @@ std::vector<TFoundCode> LocateCodes(const graphics::TBitmap& picture) {
   const TLuminance luminance = ToLuminance(picture);
   std::vector<TFoundCode> found = DecodeWithFallbacks(luminance, false);
   if (found.empty()) found = DecodeWithFallbacks(Inverted(luminance), true);
+  if (found.empty()) {
+    // Last: a code seen in a mirror or from behind glass, which the decoder
+    // does not read mirrored by itself.
+    const TLuminance mirrored = MirroredLeftToRight(luminance);
+    found = DecodeWithFallbacks(mirrored, false);
+    if (found.empty()) found = DecodeWithFallbacks(Inverted(mirrored), true);
+    found = FoundMirrored(std::move(found), luminance.width);
+  }
   std::stable_sort(found.begin(), found.end(),
                    [](const TFoundCode& a, const TFoundCode& b) { return a.Area() > b.Area(); });
   return found;

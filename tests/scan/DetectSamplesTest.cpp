@@ -8,6 +8,7 @@
 #include "platform/graphics/PictureFile.h"
 #include "scan/Detect.h"
 #include "scan/ScanErrors.h"
+#include "tests/scan/QrencodeOracle.h"
 
 namespace scan {
 namespace {
@@ -85,7 +86,20 @@ TEST(DetectCode, SecondCodeByIndex) {
   const TDetection second = DetectCode(graphics::ReadPictureFile(kSamples + "two-codes.png"), 1);
   EXPECT_EQ(second.code.text, "small");
   EXPECT_EQ(second.code.size, 21);
-  EXPECT_THROW(DetectCode(graphics::ReadPictureFile(kSamples + "two-codes.png"), 2), EIndexPastCodes);
+  EXPECT_THROW(DetectCode(graphics::ReadPictureFile(kSamples + "two-codes.png"), 2),
+               EIndexPastCodes);
+}
+
+// A code seen in a mirror is written as the picture shows it, mirrored,
+// including those the decoder reads only once the picture is mirrored back.
+TEST(DetectCode, MirroredCodesAsThePictureShowsThem) {
+  for (int version : {1, 2, 3, 4, 5, 6}) {
+    const TModuleGrid mirrored =
+        testing::EncodeWithQrencode("mirror test " + std::to_string(version), version, TEcLevel::kM)
+            .Transformed({0, true});
+    const TDetection detection = DetectCode(testing::Paint(mirrored, 4, 4));
+    EXPECT_EQ(detection.symbol.modules, mirrored) << "version " << version;
+  }
 }
 
 TEST(DetectCode, PictureWithoutACode) {
