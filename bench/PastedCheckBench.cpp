@@ -15,6 +15,7 @@
 namespace {
 
 constexpr char kMicroHei[] = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
+constexpr char kZenHei[] = "/usr/share/fonts/truetype/wqy/wqy-zenhei.ttc";
 
 struct TVersion40 {
   scan::TModuleGrid modules;
@@ -43,6 +44,18 @@ void CheckPasted(benchmark::State& state) {
   }
 }
 BENCHMARK(CheckPasted)->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// A text that reads, up to line height 1.40: every height to there is tried.
+void CheckPastedThatReads(benchmark::State& state) {
+  const render::TFont font = render::TFont::Open(kZenHei);
+  const TVersion40 code = Version40(2);
+  const scan::TPasteTarget target{
+      &font, {16, 1.0, render::TBackground::kLight}, U'\u2588', U'\u3001'};
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(scan::CheckPasted(code.modules, target, code.expected));
+  }
+}
+BENCHMARK(CheckPastedThatReads)->Unit(benchmark::kMillisecond);
 
 void ReadsOnce(benchmark::State& state) {
   const render::TFont font = render::TFont::Open(kMicroHei);
