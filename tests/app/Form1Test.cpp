@@ -12,6 +12,7 @@
 #include <QScreen>
 #include <QTest>
 #include <QUrl>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -25,6 +26,7 @@
 #include "app/Unit1.h"
 #include "grid/GridOverlay.h"
 #include "grid/TextPicture.h"
+#include "platform/rtl/MemoryBudget.h"
 #include "platform/widgets/Application.h"
 
 namespace {
@@ -419,12 +421,19 @@ TEST_F(Form1Test, ZeroCountShowsThePictureWithoutGrid) {
   EXPECT_EQ(form_->Image1->size(), QSize(75, 75));
 }
 
-TEST_F(Form1Test, HugeCountsDrawQuicklyAndFailCleanly) {
-  form_->Edit1->setText("100000");
+// A count whose table does not fit the program's memory budget: its grid
+// still draws (the lines are clipped to the picture), and Gen Text Code fails
+// before the text view is touched.
+TEST_F(Form1Test, CountsPastTheBudgetDrawAndFailCleanly) {
+  // The smallest count whose (N + 5)^2 cells of 4 bytes exceed the budget.
+  const double limit = static_cast<double>(rtl::ProcessBudget().Limit());
+  std::int64_t count = static_cast<std::int64_t>(std::sqrt(limit / 4)) - 6;
+  while (static_cast<double>(count + 5) * static_cast<double>(count + 5) * 4 <= limit) ++count;
+  ASSERT_LT(count + 5, 536870912) << "a count this large is a range error instead";
+  form_->Edit1->setText(QString::number(count));
   OpenThroughDialog(QString::fromStdString(kQrSample));
   EXPECT_EQ(form_->Image1->size(), QSize(75, 75));
   form_->Memo1->setPlainText("kept");
-  // (N + 5)^2 cells of 4 bytes: far past a quarter of any machine's memory.
   EXPECT_EQ(ErrorBoxAfterClicking(form_->Button2), "Out of memory.");
   form_->Edit1->setText("2147483647");
   EXPECT_EQ(ErrorBoxAfterClicking(form_->Button2), "Range check error.");

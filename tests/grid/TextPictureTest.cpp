@@ -115,13 +115,15 @@ TEST_P(ReadsTheCodeThroughItsGrid, InBothEncodings) {
     for (auto encoding : {TTextEncoding::kUtf8Lf, TTextEncoding::kCp936Crlf}) {
       std::string text = Generate(surface, count, encoding);
       if (module == 1) {
-        // Column and row 1 sample -1, outside the picture; cells 2 and 3 both
-        // sample pixel 1, so only the odd-indexed... cells are read exactly.
+        // Cell k's centre k - 0.5 rounds half to even, less one: column and
+        // row 1 sample -1, outside the picture, cells 2 and 3 both pixel 1,
+        // 4 and 5 pixel 3, and so on.
+        auto sample = [](std::int32_t k) { return k % 2 == 0 ? k - 1 : k - 2; };
         Code expected = code;
         for (std::int32_t j = 0; j < count; ++j) {
           for (std::int32_t i = 0; i < count; ++i) {
-            std::int32_t x = grid::CellSamplePoint(i + 1, count, count);
-            std::int32_t y = grid::CellSamplePoint(j + 1, count, count);
+            std::int32_t x = sample(i + 1);
+            std::int32_t y = sample(j + 1);
             bool dark = x >= 0 && y >= 0 &&
                         code[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] == '#';
             expected[static_cast<std::size_t>(j)][static_cast<std::size_t>(i)] = dark ? '#' : '.';
