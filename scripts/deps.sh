@@ -42,5 +42,8 @@ TEST_PACKAGES=(libgtest-dev libqrencode-dev qt6-image-formats-plugins fonts-wqy-
 PACKAGING_PACKAGES=(help2man desktop-file-utils appstream lintian dpkg-dev man-db file)
 # The cross-builds and the emulators that run them.
 CROSS_PACKAGES=(g++-mingw-w64-x86-64-posix wine64 g++-aarch64-linux-gnu qemu-user googletest)
+# The benchmarks: Google Benchmark, whole-program timings and peak memory,
+# the pictures they time, and the decoders they are set beside.
+BENCH_PACKAGES=(libbenchmark-dev hyperfine time qrencode imagemagick zxing-cpp-tools zbar-tools)
 # The fuzz targets and the sanitizer build's clang runtime.
 FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev)
