@@ -16,7 +16,12 @@ std::uint64_t StreamTextPicture(const ConvertCommand& command, std::int32_t coun
                                 const grid::TTextSink& write) {
   rtl::TMemoryBudget& budget = rtl::ProcessBudget();
   graphics::TPictureInput input(command.input_file, budget);
-  return grid::WriteTextPicture(input.Rows(), count, command.form, write, budget);
+  const std::uint64_t dark =
+      grid::WriteTextPicture(input.Rows(), count, command.form, write, budget);
+  // Rows already written came from the file as it was: a change since
+  // makes the run fail, whatever standard output holds by now.
+  input.RequireUnchanged();
+  return dark;
 }
 
 }  // namespace cli

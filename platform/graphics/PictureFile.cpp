@@ -94,8 +94,14 @@ TBitmap TPictureInput::TakePicture() {
   if (picture_) return std::move(*picture_);
   if (!file_) return DecodePicture(standard_input_.bytes, *budget_);
   const TPictureFormat format = PictureFormatOf(file_->Bytes(0, kHeadBytes));
-  if (format == TPictureFormat::kBmp) return DecodeBmpFile(*file_, *budget_);
-  return DecodeAs(format, file_->ReadAll(), *budget_);
+  TBitmap picture = format == TPictureFormat::kBmp ? DecodeBmpFile(*file_, *budget_)
+                                                   : DecodeAs(format, file_->ReadAll(), *budget_);
+  file_->RequireUnchanged();
+  return picture;
+}
+
+void TPictureInput::RequireUnchanged() const {
+  if (file_) file_->RequireUnchanged();
 }
 
 TBitmap ReadPictureFile(const std::string& path, rtl::TMemoryBudget& budget) {

@@ -58,6 +58,11 @@ class TPictureInput {
   // The whole picture, decoded here (at most once).
   TBitmap TakePicture();
 
+  // After the last row is read: throws EFOpenError when the file changed
+  // while it was read (see TReadOnlyFile::RequireUnchanged). Standard input
+  // read from a pipe was taken whole before: nothing to check.
+  void RequireUnchanged() const;
+
  private:
   rtl::TMemoryBudget* budget_ = nullptr;
   std::unique_ptr<rtl::TReadOnlyFile> file_;

@@ -22,6 +22,7 @@ constexpr const char* kNotRegularFile = "Not a regular file";
 // A file that says it is empty and is not (/proc's, say): what it holds
 // cannot be read as a picture of known size.
 constexpr const char* kSizeNotKnown = "Its size is not known";
+constexpr const char* kChangedWhileRead = "It changed while it was read";
 
 std::string SystemReason(int error) { return std::generic_category().message(error); }
 
@@ -63,8 +64,20 @@ std::unique_ptr<TReadOnlyFile> TReadOnlyFile::StandardInput(TMemoryBudget& budge
   const auto size = static_cast<std::uint64_t>(info.st_size);
   file->base_ = std::min(static_cast<std::uint64_t>(offset), size);
   file->size_ = size - file->base_;
+  file->opened_ = StampOf(file->fd_);
   file->CheckFirstBytesAndSize(budget, first_bytes_check);
   return file;
+}
+
+TReadOnlyFile::TStamp TReadOnlyFile::StampOf(int fd) {
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) return {};
+  return {static_cast<std::int64_t>(info.st_size), info.st_mtim.tv_sec, info.st_mtim.tv_nsec,
+          info.st_ctim.tv_sec, info.st_ctim.tv_nsec};
+}
+
+void TReadOnlyFile::RequireUnchanged() const {
+  if (!(StampOf(fd_) == opened_)) throw EFOpenError(shown_name_, kChangedWhileRead);
 }
 
 TReadOnlyFile::TReadOnlyFile(const std::string& path, TMemoryBudget& budget,
@@ -83,6 +96,7 @@ TReadOnlyFile::TReadOnlyFile(const std::string& path, TMemoryBudget& budget,
     if (::fstat(fd_, &info) != 0) throw EFOpenError(AbsolutePath(path), SystemReason(errno));
     if (!S_ISREG(info.st_mode)) throw EFOpenError(AbsolutePath(path), kNotRegularFile);
     size_ = static_cast<std::uint64_t>(info.st_size);
+    opened_ = StampOf(fd_);
     if (size_ == 0) {
       std::uint8_t byte = 0;
       if (::pread(fd_, &byte, 1, 0) > 0) throw EFOpenError(AbsolutePath(path), kSizeNotKnown);
@@ -172,6 +186,9 @@ std::span<const std::uint8_t> TReadOnlyFile::Bytes(std::uint64_t offset, std::si
   if (std::ferror(file_)) throw EFOpenError(shown_name_, SystemReason(errno));
   return {buffer_.data(), done};
 }
+
+// Windows keeps no status change time here: nothing is compared.
+void TReadOnlyFile::RequireUnchanged() const {}
 
 #endif
 

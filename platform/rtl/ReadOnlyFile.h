@@ -82,6 +82,12 @@ class TReadOnlyFile {
   // the file was opened with.
   TFileBytes ReadAll();
 
+  // Throws EFOpenError ("It changed while it was read") when the file's
+  // size, modification or status change time is not what it was when it was
+  // opened: what was read may mix two contents. Called after the last read.
+  // (Not checked on Windows.)
+  void RequireUnchanged() const;
+
  private:
   TReadOnlyFile() = default;
   void CheckFirstBytesAndSize(TMemoryBudget& budget, FirstBytesCheck first_bytes_check);
@@ -98,6 +104,14 @@ class TReadOnlyFile {
   std::FILE* file_ = nullptr;
 #else
   int fd_ = -1;
+  struct TStamp {
+    std::int64_t size = 0;
+    std::int64_t modified_seconds = 0, modified_nanoseconds = 0;
+    std::int64_t changed_seconds = 0, changed_nanoseconds = 0;
+    friend bool operator==(const TStamp&, const TStamp&) = default;
+  };
+  static TStamp StampOf(int fd);
+  TStamp opened_{};  // as the file was when opened
 #endif
   TFileBytes buffer_;  // the last request
 };

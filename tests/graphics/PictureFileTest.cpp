@@ -1,7 +1,10 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -70,6 +73,36 @@ TEST_F(PictureFile, RowsAreThoseOfTheWholePicture) {
         EXPECT_TRUE(colors[k] == whole.Pixel(xs[k], y)) << "row " << y << ", column " << xs[k];
       }
     }
+  }
+}
+
+// A file rewritten while it is read is refused after the last read, whether
+// its rows were read where they lie or the picture decoded whole; an
+// untouched one is not.
+TEST_F(PictureFile, AFileChangedWhileReadIsRefused) {
+  const timespec long_ago[2] = {{1000, 0}, {1000, 0}};  // as a rewrite would leave it
+  for (const char* sample : {"../bmp/im-24.bmp", "qr-lossless.webp"}) {
+    SCOPED_TRACE(sample);
+    const std::string path = Write("changing", SampleBytes(sample));
+    {
+      TPictureInput input(path, rtl::ProcessBudget());
+      TColor color[1];
+      const std::int32_t x = 0;
+      input.Rows().ReadPixels(0, std::span(&x, 1), color);
+      EXPECT_NO_THROW(input.RequireUnchanged());
+      ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), long_ago, 0), 0);
+      try {
+        input.RequireUnchanged();
+        ADD_FAILURE() << "a changed file passed";
+      } catch (const rtl::EFOpenError& error) {
+        EXPECT_EQ(error.Message(),
+                  "Cannot open file \"" + path + "\". It changed while it was read");
+      }
+    }
+    TPictureInput input(path, rtl::ProcessBudget());
+    const timespec later[2] = {{2000, 0}, {2000, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), later, 0), 0);
+    EXPECT_THROW(input.TakePicture(), rtl::EFOpenError);
   }
 }
 
