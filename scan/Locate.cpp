@@ -155,9 +155,11 @@ std::vector<TFoundCode> LocateCodes(const graphics::TBitmap& picture) {
   if (found.empty()) {
     // Last: a code seen in a mirror or from behind glass, which the decoder
     // does not read mirrored by itself.
+    // The decoder's defaults only: the fallbacks again would double the
+    // time a picture without a code takes to give up.
     const TLuminance mirrored = MirroredLeftToRight(luminance);
-    found = DecodeWithFallbacks(mirrored, false);
-    if (found.empty()) found = DecodeWithFallbacks(Inverted(mirrored), true);
+    found = Decode(mirrored, ZXing::Binarizer::LocalAverage, 1, false);
+    if (found.empty()) found = Decode(Inverted(mirrored), ZXing::Binarizer::LocalAverage, 1, true);
     found = FoundMirrored(std::move(found), luminance.width);
   }
   std::stable_sort(found.begin(), found.end(),

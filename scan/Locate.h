@@ -10,8 +10,8 @@ namespace scan {
 // Every QR code in `picture`, the largest first. Dark-on-light codes are
 // looked for first; only when none is found is the inverted picture tried,
 // so a light-on-dark code is found too, and only when neither finds one is
-// the picture mirrored left to right and searched again (corners given as
-// the picture shows them). When the decoder's defaults find nothing, a 2x
+// the picture mirrored left to right and searched again with the decoder's
+// defaults (corners given as the picture shows them). When the decoder's defaults find nothing, a 2x
 // upscale and then two other binarizers are tried. Never throws
 // for what the picture holds: a decoder failure is "nothing found".
 std::vector<TFoundCode> LocateCodes(const graphics::TBitmap& picture);
