@@ -37,16 +37,10 @@ std::string Hundredths(int value) {
 std::string ShownPayload(const std::vector<std::uint8_t>& payload) {
   // Long payloads are cut at a character's start, so a line stays readable.
   constexpr std::size_t kShownCharacters = 60;
-  std::size_t end = 0;
-  std::size_t characters = 0;
-  while (end < payload.size() && characters < kShownCharacters) {
-    ++end;
-    while (end < payload.size() && (payload[end] & 0xC0) == 0x80) ++end;
-    ++characters;
-  }
+  const std::string text(payload.begin(), payload.end());
+  const std::size_t end = rtl::BytesOfFirstCharacters(text, kShownCharacters);
   std::string shown = "\"";
-  shown += rtl::EscapeControls(
-      std::string(payload.begin(), payload.begin() + static_cast<std::ptrdiff_t>(end)));
+  shown += rtl::EscapeControls(std::string_view(text).substr(0, end));
   shown += end < payload.size() ? "\u2026\"" : "\"";
   return shown;
 }

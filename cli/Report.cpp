@@ -5,19 +5,12 @@
 namespace cli {
 
 std::string QuotedPayload(const std::vector<std::uint8_t>& payload) {
-  // Cut at a character's start (a byte that does not continue UTF-8).
-  std::size_t end = 0;
-  std::size_t characters = 0;
-  while (end < payload.size() && characters < kShownPayloadCharacters) {
-    ++end;
-    while (end < payload.size() && (payload[end] & 0xC0) == 0x80) ++end;
-    ++characters;
-  }
+  const std::string text(payload.begin(), payload.end());
+  const std::size_t end = rtl::BytesOfFirstCharacters(text, kShownPayloadCharacters);
   // Appended piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict) on
   // "literal" + std::string.
   std::string quoted = "\"";
-  quoted += rtl::EscapeControls(
-      std::string(payload.begin(), payload.begin() + static_cast<std::ptrdiff_t>(end)));
+  quoted += rtl::EscapeControls(std::string_view(text).substr(0, end));
   if (end < payload.size()) {
     quoted += "\u2026\" (";
     quoted += std::to_string(payload.size());

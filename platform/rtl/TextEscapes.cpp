@@ -41,4 +41,13 @@ std::string EscapeControls(std::string_view text) {
   return out;
 }
 
+std::size_t BytesOfFirstCharacters(std::string_view text, std::size_t characters) {
+  std::size_t end = 0;
+  for (std::size_t counted = 0; end < text.size() && counted < characters; ++counted) {
+    ++end;
+    while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) ++end;
+  }
+  return end;
+}
+
 }  // namespace rtl
