@@ -168,12 +168,13 @@ std::string JudgePasted(const scan::TModuleGrid& text_modules,
   scan::TPasteTarget dark_swapped = light;
   dark_swapped.style.background = render::TBackground::kDark;
   std::swap(dark_swapped.dark_glyph, dark_swapped.light_glyph);
-  line += ' ';
-  line += scan::ReadsAsPasted(text_modules, dark_swapped, expected)
-              ? Line(QT_TRANSLATE_NOOP("Verdicts",
-                                       "On a dark background, only with the glyphs swapped."))
-              : Line(QT_TRANSLATE_NOOP("Verdicts", "On a dark background, not even swapped."));
-  return line;
+  const std::string on_dark =
+      scan::ReadsAsPasted(text_modules, dark_swapped, expected)
+          ? Line(QT_TRANSLATE_NOOP("Verdicts",
+                                   "On a dark background, only with the glyphs swapped."))
+          : Line(QT_TRANSLATE_NOOP("Verdicts", "On a dark background, not even swapped."));
+  // Two sentences, joined as the language joins them (Chinese: no space).
+  return Line(QT_TRANSLATE_NOOP("Verdicts", "%1 %2"), line, on_dark);
 }
 
 }  // namespace

@@ -154,5 +154,9 @@
         <source>On a dark background, not even swapped.</source>
         <translation>深色背景上，对调字符也无法识读。</translation>
     </message>
+    <message>
+        <source>%1 %2</source>
+        <translation>%1%2</translation>
+    </message>
 </context>
 </TS>
