@@ -24,10 +24,21 @@ TDetection RebuildFound(const graphics::TBitmap& picture, const TFoundCode& code
   TDetection detection;
   detection.code = code;
   detection.codes_seen = 1;
-  detection.sample = SampleGrid(picture, PictureFrame(code.corners), code.size, code.light_on_dark);
-  std::optional<TRebuiltSymbol> symbol = RebuildSymbol(code, detection.sample);
-  if (!symbol) throw ENotRebuilt();
-  detection.symbol = std::move(*symbol);
+  const TSampledGrid sample =
+      SampleGrid(picture, PictureFrame(code.corners), code.size, code.light_on_dark);
+  detection.sample = sample.modules;
+  TRebuildOutcome outcome = RebuildSymbol(code, sample);
+  switch (outcome.undecided) {
+    case TUndecided::kNothing:
+      break;
+    case TUndecided::kOrientation:
+      throw ENotRebuilt(messages::kOrientationUndecided);
+    case TUndecided::kMask:
+      throw ENotRebuilt(messages::kMaskUndecided);
+    case TUndecided::kSize:
+      throw ENotRebuilt();
+  }
+  detection.symbol = std::move(*outcome.symbol);
   detection.quiet_zone_shown = QuietZoneShown(code, picture.Width(), picture.Height());
   return detection;
 }

@@ -24,7 +24,7 @@ inline constexpr int kMostQuietZoneShown = 4;
 // Finds the codes in `picture` and rebuilds the one at `index` (0 is the
 // largest). Throws ENoCodeFound when there is none, EIndexPastCodes when there
 // are fewer than index + 1,
-// ENotRebuilt when its sample is too far from the rebuilt symbol.
+// ENotRebuilt when its orientation or mask cannot be decided from its sample.
 TDetection DetectCode(const graphics::TBitmap& picture, std::size_t index = 0);
 
 // Samples and rebuilds `code`, found in `picture`. Throws ENotRebuilt.

@@ -1,6 +1,8 @@
 #include "scan/GridSampler.h"
 
+#include <algorithm>
 #include <cmath>
+#include <span>
 #include <stdexcept>
 #include <vector>
 
@@ -49,40 +51,89 @@ int LuminanceAt(const graphics::TBitmap& picture, TPoint point) {
   return (306 * color.red + 601 * color.green + 117 * color.blue + 512) >> 10;
 }
 
-// Otsu's threshold over `values` (0 .. 255), moved to the midpoint between
-// the means of the two classes it separates: on a picture of pure black and
-// white Otsu's own choice is 0, right at the dark class.
-double MidpointThreshold(const std::vector<int>& values) {
-  std::array<double, 256> histogram{};
-  for (int value : values) histogram[static_cast<std::size_t>(value)] += 1;
-  const double total = static_cast<double>(values.size());
-  double sum_all = 0;
-  for (std::size_t v = 0; v < 256; ++v) sum_all += static_cast<double>(v) * histogram[v];
+// A split of values into a darker and a lighter class.
+struct TSplit {
+  double threshold = 128;  // midway between the class means
+  double separation = 0;   // lighter mean less darker mean
+};
 
-  double best_variance = -1;
-  std::size_t best = 0;
-  double weight_low = 0, sum_low = 0;
-  for (std::size_t t = 0; t < 256; ++t) {
-    weight_low += histogram[t];
-    sum_low += static_cast<double>(t) * histogram[t];
-    const double weight_high = total - weight_low;
-    if (weight_low == 0 || weight_high == 0) continue;
+// Otsu's split of `sorted` (ascending), moved to the midpoint between the
+// means of the two classes it separates: on a picture of pure black and white
+// Otsu's own choice is 0, right at the dark class.
+TSplit MidpointSplit(std::span<const int> sorted) {
+  const std::size_t n = sorted.size();
+  if (n == 0 || sorted.front() == sorted.back()) return {};
+  double total = 0;
+  for (int value : sorted) total += value;
+  double best_variance = -1, best_low = 0, best_high = 0;
+  double sum_low = 0;
+  for (std::size_t k = 1; k < n; ++k) {
+    sum_low += sorted[k - 1];
+    if (sorted[k] == sorted[k - 1]) continue;  // splits fall between distinct values
+    const double weight_low = static_cast<double>(k);
+    const double weight_high = static_cast<double>(n - k);
     const double mean_low = sum_low / weight_low;
-    const double mean_high = (sum_all - sum_low) / weight_high;
+    const double mean_high = (total - sum_low) / weight_high;
     const double variance =
-        weight_low * weight_high * (mean_low - mean_high) * (mean_low - mean_high);
-    if (variance > best_variance) best_variance = variance, best = t;
+        weight_low * weight_high * (mean_high - mean_low) * (mean_high - mean_low);
+    if (variance > best_variance)
+      best_variance = variance, best_low = mean_low, best_high = mean_high;
   }
-  if (best_variance < 0) return 128;  // one value throughout: no classes to split
+  return {(best_low + best_high) / 2, best_high - best_low};
+}
 
-  double weight_low_at = 0, sum_low_at = 0;
-  for (std::size_t v = 0; v <= best; ++v) {
-    weight_low_at += histogram[v];
-    sum_low_at += static_cast<double>(v) * histogram[v];
+// Modules this many to either side make the neighbourhood a module's own
+// threshold comes from: wide enough to hold both colours nearly always,
+// narrow enough that a shadow or a gradient is close to even across it.
+constexpr int kNeighbourhood = 3;
+
+// Each module's threshold from its neighbourhood, so uneven light (a shadow
+// across half the code, a spotlight) moves it with the light. A neighbourhood
+// of one colour, or with too little contrast to tell two, takes the mean
+// threshold of its neighbours that have one, or failing that the whole grid's.
+std::vector<TSplit> LocalSplits(const std::vector<int>& values, int size, TSplit whole) {
+  const double least_separation = std::max(24.0, whole.separation / 4);
+  std::vector<TSplit> splits(values.size());
+  std::vector<char> known(values.size(), 0);
+  std::vector<int> window;
+  auto at = [size](int x, int y) {
+    return static_cast<std::size_t>(y) * static_cast<std::size_t>(size) +
+           static_cast<std::size_t>(x);
+  };
+  for (int y = 0; y < size; ++y) {
+    for (int x = 0; x < size; ++x) {
+      window.clear();
+      for (int wy = std::max(0, y - kNeighbourhood); wy <= std::min(size - 1, y + kNeighbourhood);
+           ++wy) {
+        for (int wx = std::max(0, x - kNeighbourhood); wx <= std::min(size - 1, x + kNeighbourhood);
+             ++wx) {
+          window.push_back(values[at(wx, wy)]);
+        }
+      }
+      std::sort(window.begin(), window.end());
+      const TSplit split = MidpointSplit(window);
+      if (split.separation >= least_separation) splits[at(x, y)] = split, known[at(x, y)] = 1;
+    }
   }
-  const double mean_low = sum_low_at / weight_low_at;
-  const double mean_high = (sum_all - sum_low_at) / (total - weight_low_at);
-  return (mean_low + mean_high) / 2;
+  std::vector<TSplit> filled = splits;
+  for (int y = 0; y < size; ++y) {
+    for (int x = 0; x < size; ++x) {
+      if (known[at(x, y)]) continue;
+      double threshold_sum = 0, separation_sum = 0;
+      int count = 0;
+      const int reach = 2 * kNeighbourhood;
+      for (int wy = std::max(0, y - reach); wy <= std::min(size - 1, y + reach); ++wy) {
+        for (int wx = std::max(0, x - reach); wx <= std::min(size - 1, x + reach); ++wx) {
+          if (!known[at(wx, wy)]) continue;
+          threshold_sum += splits[at(wx, wy)].threshold;
+          separation_sum += splits[at(wx, wy)].separation;
+          ++count;
+        }
+      }
+      filled[at(x, y)] = count > 0 ? TSplit{threshold_sum / count, separation_sum / count} : whole;
+    }
+  }
+  return filled;
 }
 
 }  // namespace
@@ -109,8 +160,8 @@ std::array<TPoint, 4> PictureFrame(const std::array<TPoint, 4>& symbol_corners) 
   return best;
 }
 
-TModuleGrid SampleGrid(const graphics::TBitmap& picture, const std::array<TPoint, 4>& frame,
-                       int size, bool light_on_dark) {
+TSampledGrid SampleGrid(const graphics::TBitmap& picture, const std::array<TPoint, 4>& frame,
+                        int size, bool light_on_dark) {
   if (size <= 0) throw std::invalid_argument("module grid size must be positive");
   const TProjectiveMap map(frame);
   const double module = std::hypot(frame[1].x - frame[0].x, frame[1].y - frame[0].y) / size;
@@ -141,16 +192,22 @@ TModuleGrid SampleGrid(const graphics::TBitmap& picture, const std::array<TPoint
     }
   }
 
-  const double threshold = MidpointThreshold(values);
-  TModuleGrid grid(size);
+  std::vector<int> sorted = values;
+  std::sort(sorted.begin(), sorted.end());
+  const std::vector<TSplit> splits = LocalSplits(values, size, MidpointSplit(sorted));
+  TSampledGrid sampled{TModuleGrid(size), TModuleGrid(size)};
   for (int y = 0; y < size; ++y) {
     for (int x = 0; x < size; ++x) {
-      const int value = values[static_cast<std::size_t>(y) * static_cast<std::size_t>(size) +
-                               static_cast<std::size_t>(x)];
-      grid.SetDark(x, y, light_on_dark ? value > threshold : value < threshold);
+      const std::size_t at = static_cast<std::size_t>(y) * static_cast<std::size_t>(size) +
+                             static_cast<std::size_t>(x);
+      const double value = values[at];
+      const TSplit& split = splits[at];
+      sampled.modules.SetDark(x, y,
+                              light_on_dark ? value > split.threshold : value < split.threshold);
+      sampled.clear.SetDark(x, y, std::abs(value - split.threshold) >= split.separation / 4);
     }
   }
-  return grid;
+  return sampled;
 }
 
 }  // namespace scan

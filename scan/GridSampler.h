@@ -15,14 +15,22 @@ namespace scan {
 // orientation.
 std::array<TPoint, 4> PictureFrame(const std::array<TPoint, 4>& symbol_corners);
 
+// A grid as sampled: each module dark or light, and whether it was clearly
+// so (its value a quarter of the local contrast or more from its threshold).
+struct TSampledGrid {
+  TModuleGrid modules;
+  TModuleGrid clear;
+};
+
 // The size x size grid whose outer corners are `frame` (top-left, top-right,
 // bottom-right, bottom-left), read at each cell's centre through the
 // projective map of the corners. A cell's value is the luminance at its
 // centre, or the mean over its middle when cells are 3 px or more; points
-// outside the picture count as white. The threshold comes from the values
-// themselves: Otsu's, moved to the midpoint of the two class means. A cell
-// is dark when darker than the threshold, or lighter when `light_on_dark`.
-TModuleGrid SampleGrid(const graphics::TBitmap& picture, const std::array<TPoint, 4>& frame,
-                       int size, bool light_on_dark);
+// outside the picture count as white. Each cell's threshold comes from the
+// values around it (Otsu's over a 7 x 7 neighbourhood, moved to the midpoint
+// of the two class means), so uneven light moves it along. A cell is dark
+// when darker than its threshold, or lighter when `light_on_dark`.
+TSampledGrid SampleGrid(const graphics::TBitmap& picture, const std::array<TPoint, 4>& frame,
+                        int size, bool light_on_dark);
 
 }  // namespace scan

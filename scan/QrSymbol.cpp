@@ -48,19 +48,15 @@ class TSymbolCanvas {
     DrawVersionBits();
   }
 
-  // Format information: the level and mask, BCH(15, 5) protected.
-  void DrawFormatBits(int format_data) {
-    int remainder = format_data;
-    for (int i = 0; i < 10; ++i) remainder = (remainder << 1) ^ ((remainder >> 9) * 0x537);
-    const int bits = ((format_data << 10) | remainder) ^ 0x5412;
-    auto bit = [bits](int i) { return ((bits >> i) & 1) != 0; };
-    for (int i = 0; i <= 5; ++i) SetFunction(8, i, bit(i));
-    SetFunction(8, 7, bit(6));
-    SetFunction(8, 8, bit(7));
-    SetFunction(7, 8, bit(8));
-    for (int i = 9; i < 15; ++i) SetFunction(14 - i, 8, bit(i));
-    for (int i = 0; i < 8; ++i) SetFunction(size_ - 1 - i, 8, bit(i));
-    for (int i = 8; i < 15; ++i) SetFunction(8, size_ - 15 + i, bit(i));
+  // Format information: the level and mask, BCH(15, 5) protected, in both
+  // copies; the module by the lower-left copy is always dark.
+  void DrawFormatBits(int format_word) {
+    const auto copies = FormatBitCells(size_);
+    for (const auto& copy : copies) {
+      for (std::size_t i = 0; i < copy.size(); ++i) {
+        SetFunction(copy[i].x, copy[i].y, ((format_word >> i) & 1) != 0);
+      }
+    }
     SetFunction(8, size_ - 8, true);
   }
 
@@ -138,12 +134,12 @@ std::vector<std::uint8_t> InterleavedCodewords(const TBlockLayout& layout,
   return out;
 }
 
-// The zigzag of two-module columns from the bottom-right, skipping the
-// vertical timing pattern; leftover remainder modules stay light.
-void PlaceCodewords(TSymbolCanvas& canvas, const std::vector<std::uint8_t>& codewords) {
+// Calls visit(x, y) for each module of the encoding region in the order
+// codewords fill it: the zigzag of two-module columns from the bottom-right,
+// skipping the vertical timing pattern.
+template <typename Visit>
+void ForEachDataModule(const TSymbolCanvas& canvas, Visit visit) {
   const int size = canvas.Size();
-  const std::size_t bit_count = codewords.size() * 8;
-  std::size_t bit = 0;
   for (int right = size - 1; right >= 1; right -= 2) {
     if (right == 6) right = 5;
     const bool upward = ((right + 1) & 2) == 0;
@@ -151,12 +147,21 @@ void PlaceCodewords(TSymbolCanvas& canvas, const std::vector<std::uint8_t>& code
       const int y = upward ? size - 1 - step : step;
       for (int column = 0; column < 2; ++column) {
         const int x = right - column;
-        if (canvas.IsFunction(x, y) || bit >= bit_count) continue;
-        canvas.SetData(x, y, ((codewords[bit >> 3] >> (7 - (bit & 7))) & 1) != 0);
-        ++bit;
+        if (!canvas.IsFunction(x, y)) visit(x, y);
       }
     }
   }
+}
+
+// Leftover remainder modules stay light until the mask.
+void PlaceCodewords(TSymbolCanvas& canvas, const std::vector<std::uint8_t>& codewords) {
+  const std::size_t bit_count = codewords.size() * 8;
+  std::size_t bit = 0;
+  ForEachDataModule(canvas, [&](int x, int y) {
+    if (bit >= bit_count) return;
+    canvas.SetData(x, y, ((codewords[bit >> 3] >> (7 - (bit & 7))) & 1) != 0);
+    ++bit;
+  });
 }
 
 bool MaskInverts(int mask, int x, int y) {
@@ -188,6 +193,40 @@ int LevelFormatBits(TEcLevel level) {
 
 }  // namespace
 
+int FormatWord(TEcLevel level, int mask) {
+  const int format_data = (LevelFormatBits(level) << 3) | mask;
+  int remainder = format_data;
+  for (int i = 0; i < 10; ++i) remainder = (remainder << 1) ^ ((remainder >> 9) * 0x537);
+  return ((format_data << 10) | remainder) ^ 0x5412;
+}
+
+std::array<std::array<TCell, kFormatBits>, 2> FormatBitCells(int size) {
+  std::array<std::array<TCell, kFormatBits>, 2> copies;
+  auto& first = copies[0];   // around the top-left finder
+  auto& second = copies[1];  // split between the other two
+  for (int i = 0; i <= 5; ++i) first[static_cast<std::size_t>(i)] = {8, i};
+  first[6] = {8, 7};
+  first[7] = {8, 8};
+  first[8] = {7, 8};
+  for (int i = 9; i < kFormatBits; ++i) first[static_cast<std::size_t>(i)] = {14 - i, 8};
+  for (int i = 0; i < 8; ++i) second[static_cast<std::size_t>(i)] = {size - 1 - i, 8};
+  for (int i = 8; i < kFormatBits; ++i) second[static_cast<std::size_t>(i)] = {8, size - 15 + i};
+  return copies;
+}
+
+TModuleGrid RemainderModules(int version) {
+  TSymbolCanvas canvas(version);
+  canvas.DrawFunctionPatterns();
+  const std::size_t codeword_bits =
+      static_cast<std::size_t>(BlockLayout(version, TEcLevel::kL).total_codewords) * 8;
+  TModuleGrid remainder(canvas.Size());
+  std::size_t bit = 0;
+  ForEachDataModule(canvas, [&](int x, int y) {
+    if (bit++ >= codeword_bits) remainder.SetDark(x, y, true);
+  });
+  return remainder;
+}
+
 std::array<TModuleGrid, kMaskCount> BuildSymbolMasks(int version, TEcLevel level,
                                                      std::span<const std::uint8_t> data_codewords) {
   const TBlockLayout layout = BlockLayout(version, level);
@@ -209,7 +248,7 @@ std::array<TModuleGrid, kMaskCount> BuildSymbolMasks(int version, TEcLevel level
         }
       }
     }
-    masked.DrawFormatBits((LevelFormatBits(level) << 3) | mask);
+    masked.DrawFormatBits(FormatWord(level, mask));
     symbols[static_cast<std::size_t>(mask)] = masked.Modules();
   }
   return symbols;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 
@@ -9,6 +10,25 @@
 namespace scan {
 
 inline constexpr int kMaskCount = 8;
+inline constexpr int kFormatBits = 15;
+
+struct TCell {
+  int x = 0;
+  int y = 0;
+};
+
+// The 15-bit format word for `level` and `mask`: BCH(15, 5) over both, with
+// the standard's XOR pattern. Bit i is the one FormatBitCells lists at i.
+int FormatWord(TEcLevel level, int mask);
+
+// Where the two copies of the format word lie in a symbol of `size` modules,
+// bit 0 first, in the canonical orientation.
+std::array<std::array<TCell, kFormatBits>, 2> FormatBitCells(int size);
+
+// The modules of the encoding region that no codeword reaches in a symbol of
+// `version` (0 to 7 of them): the standard leaves them 0 before the mask,
+// though some encoders leave them unmasked.
+TModuleGrid RemainderModules(int version);
 
 // The symbol of `version` at `level` holding `data_codewords` (exactly
 // BlockLayout(version, level).data_codewords of them, padding included),

@@ -1,44 +1,141 @@
 #include "scan/Rebuild.h"
 
+#include <algorithm>
+#include <bit>
 #include <limits>
 #include <stdexcept>
 
 #include "scan/QrSymbol.h"
 
 namespace scan {
+namespace {
 
-int MostCorrectableModules(int size) { return size * size / 10; }
+constexpr int kCorrectableFormatErrors = 3;
 
-std::optional<TRebuiltSymbol> RebuildSymbol(const TFoundCode& code, const TModuleGrid& sample) {
-  if (sample.Size() != code.size || code.size != SymbolSize(code.version)) return std::nullopt;
+// How far the best of several candidates must lead the next to be decided:
+// a twentieth of the modules compared, and never fewer than four.
+int ClearMargin(int modules_compared) { return std::max(4, modules_compared / 20); }
+
+// Modules of `a` and `b` that differ, leaving out those `skip` marks.
+int CountDifferencesOutside(const TModuleGrid& a, const TModuleGrid& b, const TModuleGrid& skip) {
+  int differences = 0;
+  for (int y = 0; y < a.Size(); ++y) {
+    for (int x = 0; x < a.Size(); ++x) {
+      if (!skip.Dark(x, y) && a.Dark(x, y) != b.Dark(x, y)) ++differences;
+    }
+  }
+  return differences;
+}
+
+// The mask a copy of the format information names, if it is within the
+// errors BCH(15, 5) corrects of one mask's word at `level`. The words are
+// seven bits or more apart, so at most one is that close.
+std::optional<int> MaskInFormatCopy(const TModuleGrid& unturned, TEcLevel level, int copy) {
+  const auto cells = FormatBitCells(unturned.Size())[static_cast<std::size_t>(copy)];
+  unsigned read = 0;
+  for (std::size_t i = 0; i < cells.size(); ++i) {
+    if (unturned.Dark(cells[i].x, cells[i].y)) read |= 1u << i;
+  }
+  for (int mask = 0; mask < kMaskCount; ++mask) {
+    const auto word = static_cast<unsigned>(FormatWord(level, mask));
+    if (std::popcount(read ^ word) <= kCorrectableFormatErrors) return mask;
+  }
+  return std::nullopt;
+}
+
+// The mask the two copies name: one that either names and the other does not
+// contradict.
+std::optional<int> MaskInFormat(const TModuleGrid& unturned, TEcLevel level) {
+  const std::optional<int> first = MaskInFormatCopy(unturned, level, 0);
+  const std::optional<int> second = MaskInFormatCopy(unturned, level, 1);
+  if (first && second && *first != *second) return std::nullopt;
+  return first ? first : second;
+}
+
+}  // namespace
+
+TRebuildOutcome RebuildSymbol(const TFoundCode& code, const TSampledGrid& sample) {
+  if (sample.modules.Size() != code.size || code.size != SymbolSize(code.version)) {
+    return {std::nullopt, TUndecided::kSize};
+  }
   std::array<TModuleGrid, kMaskCount> symbols;
   try {
     symbols = BuildSymbolMasks(code.version, code.level, code.data_codewords);
   } catch (const std::invalid_argument&) {
-    return std::nullopt;  // codewords that do not fit the version: nothing to rebuild
+    return {std::nullopt, TUndecided::kSize};  // codewords that do not fit the version
   }
+  const TModuleGrid remainder = RemainderModules(code.version);
+  int remainder_count = 0;
+  for (int y = 0; y < code.size; ++y) {
+    for (int x = 0; x < code.size; ++x) remainder_count += remainder.Dark(x, y) ? 1 : 0;
+  }
+  const int compared = code.size * code.size - remainder_count;
 
-  TRebuiltSymbol best;
-  best.corrected = std::numeric_limits<int>::max();
-  for (int turns = 0; turns < 4; ++turns) {
-    for (bool mirrored : {false, true}) {
-      // Turning the sample back is the same work as turning all eight
-      // symbols forward, done once instead of eight times.
-      const TDihedral orientation{turns, mirrored};
-      const TModuleGrid unturned = sample.Transformed(Inverse(orientation));
-      for (int mask = 0; mask < kMaskCount; ++mask) {
-        const int differences = symbols[static_cast<std::size_t>(mask)].CountDifferences(unturned);
-        if (differences < best.corrected) {
-          best.corrected = differences;
-          best.orientation = orientation;
-          best.mask = mask;
-        }
-      }
+  // differences[orientation][mask], orientation = quarter turns * 2 + mirrored.
+  std::array<std::array<int, kMaskCount>, 8> differences{};
+  std::array<TModuleGrid, 8> unturned;
+  for (int index = 0; index < 8; ++index) {
+    // Turning the sample back is the same work as turning all eight symbols
+    // forward, done once instead of eight times.
+    const TDihedral orientation{index / 2, index % 2 == 1};
+    unturned[static_cast<std::size_t>(index)] = sample.modules.Transformed(Inverse(orientation));
+    for (int mask = 0; mask < kMaskCount; ++mask) {
+      differences[static_cast<std::size_t>(index)][static_cast<std::size_t>(mask)] =
+          CountDifferencesOutside(symbols[static_cast<std::size_t>(mask)],
+                                  unturned[static_cast<std::size_t>(index)], remainder);
     }
   }
-  if (best.corrected > MostCorrectableModules(code.size)) return std::nullopt;
-  best.modules = symbols[static_cast<std::size_t>(best.mask)].Transformed(best.orientation);
-  return best;
+
+  std::array<int, 8> closest{};
+  for (std::size_t index = 0; index < 8; ++index) {
+    closest[index] = *std::min_element(differences[index].begin(), differences[index].end());
+  }
+  const auto best_orientation =
+      static_cast<std::size_t>(std::min_element(closest.begin(), closest.end()) - closest.begin());
+  for (std::size_t index = 0; index < 8; ++index) {
+    if (index != best_orientation &&
+        closest[index] - closest[best_orientation] < ClearMargin(compared)) {
+      return {std::nullopt, TUndecided::kOrientation};
+    }
+  }
+
+  const auto& by_mask = differences[best_orientation];
+  const auto best_by_data =
+      static_cast<int>(std::min_element(by_mask.begin(), by_mask.end()) - by_mask.begin());
+  bool data_clear = true;
+  for (int mask = 0; mask < kMaskCount; ++mask) {
+    if (mask != best_by_data &&
+        by_mask[static_cast<std::size_t>(mask)] - by_mask[static_cast<std::size_t>(best_by_data)] <
+            ClearMargin(compared)) {
+      data_clear = false;
+    }
+  }
+  const std::optional<int> by_format = MaskInFormat(unturned[best_orientation], code.level);
+  int mask;
+  if (by_format && (!data_clear || *by_format == best_by_data)) {
+    mask = *by_format;
+  } else if (!by_format && data_clear) {
+    mask = best_by_data;
+  } else {
+    return {std::nullopt, TUndecided::kMask};
+  }
+
+  const TDihedral orientation{static_cast<int>(best_orientation) / 2, best_orientation % 2 == 1};
+  const TModuleGrid clear = sample.clear.Transformed(Inverse(orientation));
+  TModuleGrid rebuilt = symbols[static_cast<std::size_t>(mask)];
+  const TModuleGrid& seen = unturned[best_orientation];
+  for (int y = 0; y < code.size; ++y) {
+    for (int x = 0; x < code.size; ++x) {
+      if (remainder.Dark(x, y) && clear.Dark(x, y)) rebuilt.SetDark(x, y, seen.Dark(x, y));
+    }
+  }
+
+  TRebuiltSymbol symbol;
+  symbol.modules = rebuilt.Transformed(orientation);
+  symbol.orientation = orientation;
+  symbol.mask = mask;
+  symbol.corrected = by_mask[static_cast<std::size_t>(mask)];
+  return {std::move(symbol), TUndecided::kNothing};
 }
 
 }  // namespace scan

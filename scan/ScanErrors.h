@@ -12,6 +12,10 @@ namespace messages {
 inline constexpr std::string_view kNoCodeFound = "No QR code found in the picture";
 inline constexpr std::string_view kNotRebuilt =
     "The QR code was found but its modules could not be read reliably";
+inline constexpr std::string_view kOrientationUndecided =
+    "The QR code was found but its orientation could not be decided from its modules";
+inline constexpr std::string_view kMaskUndecided =
+    "The QR code was found but its format information and its modules disagree on its mask";
 }  // namespace messages
 
 // "No QR code found in the picture"
@@ -28,10 +32,12 @@ class EIndexPastCodes : public rtl::Exception {
                   (codes == 1 ? "" : "s") + ", not " + std::to_string(asked)) {}
 };
 
-// The sample is too far from any rebuild of the decoded content to trust.
+// The decoded content could not be laid out as the sample lies: which of the
+// messages above says why.
 class ENotRebuilt : public rtl::Exception {
  public:
-  ENotRebuilt() : Exception(std::string(messages::kNotRebuilt)) {}
+  explicit ENotRebuilt(std::string_view why = messages::kNotRebuilt)
+      : Exception(std::string(why)) {}
 };
 
 }  // namespace scan
