@@ -29,6 +29,7 @@ enum class OptionId {
   kRender,
   kRead,
   kPayload,
+  kMaxPixels,
   kHelp,
   kVersion
 };
@@ -44,6 +45,9 @@ struct OptionEntry {
 
 constexpr int kMostQuietZone = 100;
 constexpr int kMostCodes = 255;
+// Ten thousand megapixels: past any picture memory holds, and far from
+// where the product of two sides could wrap.
+constexpr std::uint64_t kMostPixels = 10'000'000'000;
 
 // The one table behind parsing and --help.
 constexpr OptionEntry kOptions[] = {
@@ -86,6 +90,9 @@ constexpr OptionEntry kOptions[] = {
     {0, "render", true, OptionId::kRender, "FILE.png",
      "also write the text picture as that text shows it, as a PNG file"},
 #endif
+    {0, "max-pixels", true, OptionId::kMaxPixels, "N",
+     "read pictures of up to N pixels (default 120000000); a larger one is\n"
+     "                            refused from its header"},
     {'h', "help", false, OptionId::kHelp, "", "show this help and exit"},
     {0, "version", false, OptionId::kVersion, "", "show the version and exit"},
 };
@@ -111,6 +118,7 @@ struct Given {
   bool paste_given = false;  // any of the options that describe the paste
   std::optional<std::string> read_file;
   std::optional<std::string> payload_file;
+  std::optional<std::uint64_t> max_pixels;
   bool count_given = false;
   bool help = false;
   bool version = false;
@@ -293,6 +301,18 @@ std::optional<UsageError> Apply(const OptionEntry& option, const std::string& va
       }
       options.payload_file = value;
       break;
+    case OptionId::kMaxPixels: {
+      std::uint64_t pixels = 0;
+      const char* end = value.data() + value.size();
+      const auto [stop, error] = std::from_chars(value.data(), end, pixels);
+      if (value.empty() || error != std::errc() || stop != end || pixels == 0 ||
+          pixels > kMostPixels) {
+        return UsageError{"--max-pixels takes a whole number of pixels from 1 to " +
+                          std::to_string(kMostPixels) + ", not '" + value + "'"};
+      }
+      options.max_pixels = pixels;
+      break;
+    }
     case OptionId::kHelp:
       options.help = true;
       break;
@@ -365,6 +385,7 @@ CommandLine CommandOf(const Given& options, const std::vector<std::string>& file
     return UsageError{"--payload goes with --detect or --read"};
   }
   if (options.read_file) {
+    if (options.max_pixels) return UsageError{"--max-pixels goes with a picture, not --read"};
     if (!files.empty()) {
       return UsageError{"--read reads its own file; no picture file besides ('" + files[0] + "')"};
     }
@@ -386,16 +407,20 @@ CommandLine CommandOf(const Given& options, const std::vector<std::string>& file
   }
   if (options.invert) std::swap(paste.dark_glyph, paste.light_glyph);
   if (options.detect) {
-    return DetectCommand{std::get<grid::TTextForm>(std::move(form)),
+    DetectCommand detect{std::get<grid::TTextForm>(std::move(form)),
                          options.quiet_zone,
                          options.index.value_or(1),
                          std::move(paste),
                          options.payload_file,
                          files[0]};
+    detect.max_pixels = options.max_pixels;
+    return detect;
   }
-  return ConvertCommand{options.count_text,   std::get<grid::TTextForm>(std::move(form)),
-                        options.overlay_file, options.check,
-                        std::move(paste),     files[0]};
+  ConvertCommand convert{options.count_text,   std::get<grid::TTextForm>(std::move(form)),
+                         options.overlay_file, options.check,
+                         std::move(paste),     files[0]};
+  convert.max_pixels = options.max_pixels;
+  return convert;
 }
 
 }  // namespace

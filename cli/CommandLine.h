@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <variant>
@@ -34,7 +35,8 @@ struct ConvertCommand {
   std::optional<std::string> overlay_file;
   bool check = false;  // then say whether the text picture scans
   PasteOptions paste;
-  std::string input_file;  // "-" for standard input
+  std::string input_file;                     // "-" for standard input
+  std::optional<std::uint64_t> max_pixels{};  // none: the readers' default
 };
 
 // Finding the code anywhere in the picture and writing its exact symbol.
@@ -45,6 +47,7 @@ struct DetectCommand {
   PasteOptions paste;
   std::optional<std::string> payload_file{};  // the whole payload, as bytes
   std::string input_file;
+  std::optional<std::uint64_t> max_pixels{};
 };
 
 // Reading a text picture back: what it scans as, painted and as pasted.

@@ -33,6 +33,7 @@
 #include "grid/TextPicture.h"
 #include "platform/graphics/BmpWriter.h"
 #include "platform/graphics/PictureFile.h"
+#include "platform/graphics/PixelLimit.h"
 #include "platform/graphics/PixelRows.h"
 #include "platform/rtl/Errors.h"
 #include "platform/rtl/FileAccess.h"
@@ -302,6 +303,7 @@ int RenderOntoInput(const cli::PasteOptions& paste) {
 }
 
 int RunConvert(const cli::ConvertCommand& command) {
+  if (command.max_pixels) graphics::SetPixelLimit(*command.max_pixels);
   if (command.overlay_file && command.input_file == "-" &&
       rtl::IsStandardInput(*command.overlay_file)) {
     return UsageFailure("--overlay names the file standard input reads ('" + *command.overlay_file +
@@ -387,6 +389,7 @@ int RunCommandLine(int argc, char** argv) {
               return UsageFailure("--payload names the input picture itself ('" +
                                   *command.payload_file + "'); choose another file");
             }
+            if (command.max_pixels) graphics::SetPixelLimit(*command.max_pixels);
             return RunCommand(command, &Detect);
 #elif TESSARIN_CLI_FRONT
             (void)command;

@@ -8,6 +8,7 @@
 #include "platform/graphics/JpegMarkers.h"
 #include "platform/graphics/Orientation.h"
 #include "platform/graphics/PictureErrors.h"
+#include "platform/graphics/PixelLimit.h"
 
 namespace graphics {
 namespace {
@@ -45,6 +46,8 @@ TJpegHeader ReadJpegHeader(std::span<const std::uint8_t> bytes) {
     Refuse(handle.get());
   }
   if (header.width <= 0 || header.height <= 0) throw EInvalidJpeg("empty picture");
+  RequireWithinPixelLimit(static_cast<std::uint64_t>(header.width),
+                          static_cast<std::uint64_t>(header.height));
   header.inks = colorspace == TJCS_CMYK || colorspace == TJCS_YCCK;
   return header;
 }

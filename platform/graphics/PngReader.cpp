@@ -9,6 +9,7 @@
 
 #include "platform/graphics/OverWhite.h"
 #include "platform/graphics/PictureErrors.h"
+#include "platform/graphics/PixelLimit.h"
 
 namespace graphics {
 namespace {
@@ -176,6 +177,7 @@ TBitmap DecodePng(std::span<const std::uint8_t> bytes, rtl::TMemoryBudget& budge
   spng_ihdr header{};
   Check(spng_get_ihdr(context.get(), &header));
   CheckChunks(bytes);
+  RequireWithinPixelLimit(header.width, header.height);
   if (header.width > INT32_MAX || header.height > INT32_MAX) throw rtl::EOutOfMemory();
   const auto width = static_cast<std::int32_t>(header.width);
   const auto height = static_cast<std::int32_t>(header.height);

@@ -8,6 +8,7 @@
 
 #include "platform/graphics/OverWhite.h"
 #include "platform/graphics/PictureErrors.h"
+#include "platform/graphics/PixelLimit.h"
 
 namespace graphics {
 namespace {
@@ -50,6 +51,7 @@ TBitmap DecodeWebp(std::span<const std::uint8_t> bytes, rtl::TMemoryBudget& budg
   const std::int32_t width = config.input.width;
   const std::int32_t height = config.input.height;
   if (width <= 0 || height <= 0) Check(VP8_STATUS_BITSTREAM_ERROR);
+  RequireWithinPixelLimit(static_cast<std::uint64_t>(width), static_cast<std::uint64_t>(height));
 
   const bool transparent = config.input.has_alpha != 0;
   const std::uint64_t rgba_bytes = transparent ? TBitmap::RasterBytes(width, height) / 3 * 4 : 0;

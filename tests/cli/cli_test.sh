@@ -72,6 +72,15 @@ expect_failure() {  # expect_failure NAME MESSAGE ARGS...
   check "$name: no output" test ! -s "$work/out"
 }
 expect_failure "bad count" "'abc' is not a valid integer value." -n abc "$qr"
+# A picture over the pixel limit is refused from its header, in every mode.
+expect_failure "over the pixel limit" \
+  "The picture is 75 x 75 pixels; pictures of more than 5624 pixels are not read." \
+  --max-pixels 5624 -n 25 "$qr"
+expect_failure "over the pixel limit, --detect" \
+  "The picture is 75 x 75 pixels; pictures of more than 5624 pixels are not read." \
+  --max-pixels 5624 --detect "$qr"
+run --max-pixels 5625 -n 25 "$qr"
+check "at the pixel limit" cmp -s "$work/out" "$samples/qr-tessarin.utf8.txt"
 expect_failure "zero count" "Floating point division by zero." -n 0 "$qr"
 expect_failure "count below -5" "Range check error." -n -6 "$qr"
 # A file that says it is empty and is not is no empty picture.

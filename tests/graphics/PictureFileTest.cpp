@@ -11,6 +11,7 @@
 #include "PictureSamples.h"
 #include "platform/graphics/PictureErrors.h"
 #include "platform/graphics/PictureFile.h"
+#include "platform/graphics/PixelLimit.h"
 #include "platform/rtl/Errors.h"
 
 namespace graphics {
@@ -53,6 +54,43 @@ TEST_F(PictureFile, TheFormatIsToldByContentNotByName) {
   }
   const std::string png = Write("qr.png", SampleBytes("../png/rgb8.png"));
   EXPECT_EQ(ReadPictureFile(png).Width(), 7);
+}
+
+// Sets the pixel limit for one test, and puts the default back.
+class PixelLimitFor {
+ public:
+  explicit PixelLimitFor(std::uint64_t pixels) { SetPixelLimit(pixels); }
+  ~PixelLimitFor() { SetPixelLimit(kDefaultPixelLimit); }
+};
+
+TEST_F(PictureFile, APictureOverThePixelLimitIsRefusedFromItsHeader) {
+  // Every format, each reading path: decoded whole, by path, and sampled.
+  for (const char* sample : {"qr-q50.jpg", "qr-lossless.webp", "../png/rgb8.png",
+                             "../bmp/im-24.bmp", "../bmp/im-rle8.bmp"}) {
+    SCOPED_TRACE(sample);
+    const std::vector<std::uint8_t> bytes = SampleBytes(sample);
+    const TBitmap whole = DecodePicture(bytes);
+    const auto pixels =
+        static_cast<std::uint64_t>(whole.Width()) * static_cast<std::uint64_t>(whole.Height());
+    const std::string path = Write("picture", bytes);
+    {
+      const PixelLimitFor limit(pixels);
+      EXPECT_EQ(ReadPictureFile(path).Width(), whole.Width());
+    }
+    const PixelLimitFor limit(pixels - 1);
+    EXPECT_THROW(DecodePicture(bytes), EPictureTooLarge);
+    EXPECT_THROW(ReadPictureFile(path), EPictureTooLarge);
+    TPictureInput input(path, rtl::ProcessBudget());
+    try {
+      input.Rows();
+      ADD_FAILURE() << "rows of a picture over the limit";
+    } catch (const EPictureTooLarge& error) {
+      EXPECT_EQ(std::string(error.Message()),
+                "The picture is " + std::to_string(whole.Width()) + " x " +
+                    std::to_string(whole.Height()) + " pixels; pictures of more than " +
+                    std::to_string(pixels - 1) + " pixels are not read");
+    }
+  }
 }
 
 TEST_F(PictureFile, RowsAreThoseOfTheWholePicture) {
