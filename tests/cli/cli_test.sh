@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # End-to-end runs of tessarin-cli: output bytes, exit status and messages.
-# Usage: cli_test.sh PATH/TO/tessarin-cli SAMPLES_DIR
+# Usage: cli_test.sh PATH/TO/tessarin-cli SAMPLES_DIR [ROW]: each row_NAME
+# below is one CTest, cli.NAME; without ROW every row runs.
 set -u
 cli=$1
 samples=$2
@@ -29,38 +30,8 @@ run() {
 qr=$samples/bmp/im-1.bmp
 microhei=/usr/share/fonts/truetype/wqy/wqy-microhei.ttc
 
-run -n 25 "$qr"
-check "utf-8 text picture" cmp -s "$work/out" "$samples/qr-tessarin.utf8.txt"
-check "utf-8 exit 0" test "$status" -eq 0
-check "utf-8: nothing on stderr" test ! -s "$work/err"
-
-run --count=25 --encoding cp936 "$qr"
-check "cp936 bytes" cmp -s "$work/out" "$samples/qr-tessarin.cp936.txt"
-
-"$cli" -n25 - <"$samples/bmp/im-rle8-qr.bmp" >"$work/stdin-out" 2>/dev/null
-check "standard input" cmp -s "$work/stdin-out" "$samples/qr-tessarin.utf8.txt"
-
-# Redirected from a file, standard input is read from where it stands.
-{ printf 'junk!'; cat "$qr"; } >"$work/prefixed"
-{ head -c 5 >/dev/null; "$cli" -n 25 -; } <"$work/prefixed" >"$work/stdin-out" 2>/dev/null
-check "standard input from its offset" cmp -s "$work/stdin-out" "$samples/qr-tessarin.utf8.txt"
-# What is no picture is refused by its first bytes, before the rest is read.
-head -c 50000000 /dev/zero | "$cli" -n 25 - >"$work/out" 2>"$work/err"
-check "zeros piped in: exit 1" test $? -eq 1
-check "zeros piped in: not a bitmap" test "$(cat "$work/err")" = "Bitmap image is not valid."
-# As a clipboard tool pipes a picture in (xclip -o, wl-paste).
-cat "$samples/scan/tessarin-qr.png" | "$cli" --detect --quiet-zone 0 - >"$work/stdin-out" 2>"$work/err"
-check "a PNG piped in, --detect" grep -q "scans as the picture's code \"TESSARIN\"" "$work/err"
-cat "$samples/picture/qr-grey.jpg" | "$cli" --detect - >/dev/null 2>"$work/err"
-check "a JPEG piped in, --detect" grep -q "scans as the picture's code" "$work/err"
-
-run -n 25 --overlay "$work/overlay.bmp" "$qr"
-check "overlay written" test -s "$work/overlay.bmp"
-check "overlay is a 24-bit BMP" test "$(head -c 2 "$work/overlay.bmp")" = "BM"
-check "overlay keeps the text" cmp -s "$work/out" "$samples/qr-tessarin.utf8.txt"
-
-run "$qr"
-check "default count is 26" test "$(wc -l <"$work/out")" -eq 26
+scan=$samples/scan
+pictures=$samples/picture
 
 # Conversion errors: the error box's text on stderr, exit 1, nothing on stdout.
 expect_failure() {  # expect_failure NAME MESSAGE ARGS...
@@ -71,50 +42,7 @@ expect_failure() {  # expect_failure NAME MESSAGE ARGS...
   check "$name: message" test "$(cat "$work/err")" = "$message"
   check "$name: no output" test ! -s "$work/out"
 }
-expect_failure "bad count" "'abc' is not a valid integer value." -n abc "$qr"
-# A picture over the pixel limit is refused from its header, in every mode.
-expect_failure "over the pixel limit" \
-  "The picture is 75 x 75 pixels; pictures of more than 5624 pixels are not read." \
-  --max-pixels 5624 -n 25 "$qr"
-expect_failure "over the pixel limit, --detect" \
-  "The picture is 75 x 75 pixels; pictures of more than 5624 pixels are not read." \
-  --max-pixels 5624 --detect "$qr"
-run --max-pixels 5625 -n 25 "$qr"
-check "at the pixel limit" cmp -s "$work/out" "$samples/qr-tessarin.utf8.txt"
-expect_failure "zero count" "Floating point division by zero." -n 0 "$qr"
-expect_failure "count below -5" "Range check error." -n -6 "$qr"
-# A file that says it is empty and is not is no empty picture.
-expect_failure "a /proc file" "Cannot open file \"/proc/self/maps\". Its size is not known." \
-  -n 25 /proc/self/maps
-expect_failure "missing file" "Cannot open file \"$work/none.bmp\". No such file or directory." \
-  "$work/none.bmp"
-expect_failure "directory" "Cannot open file \"$work\". Is a directory." "$work"
-printf 'GIF89a' >"$work/x.gif"
-expect_failure "not a BMP" "Bitmap image is not valid." "$work/x.gif"
-expect_failure "table over the memory budget" "Out of memory." -n 100000 "$qr"
-expect_failure "table size past 32 bits" "Range check error." -n 2147483647 "$qr"
-mkfifo "$work/fifo"
-expect_failure "FIFO" "Cannot open file \"$work/fifo\". Not a regular file." "$work/fifo"
 
-run -n -3 "$qr"
-check "negative count: empty text" test "$status" -eq 0 -a ! -s "$work/out"
-
-# Usage errors: exit 2 with a hint.
-for args in "--bogus" "-n" "--encoding latin1 $qr" "" "$qr $qr" "--help=yes"; do
-  # shellcheck disable=SC2086
-  run $args
-  check "usage '$args': exit 2" test "$status" -eq 2
-  check "usage '$args': hint" grep -q -- "--help" "$work/err"
-done
-
-run --help
-check "help: exit 0" test "$status" -eq 0
-check "help on stdout" grep -q "Usage: tessarin-cli" "$work/out"
-run --version
-check "version" grep -q "^tessarin-cli [0-9]" "$work/out"
-
-# --detect, --check, glyphs and PNG input.
-scan=$samples/scan
 # pbm_text FILE BORDER [DARK LIGHT]: a true matrix (P1, from qrencode and
 # ImageMagick) as a text picture inside BORDER light modules.
 pbm_text() {
@@ -136,179 +64,6 @@ pbm_text() {
     }' "$1"
 }
 
-# The README's first try.
-run -n 25 "$samples/../../samples/tessarin-qr.bmp"
-pbm_text "$scan/tessarin-qr.bmp.pbm" 0 >"$work/expected"
-check "README's first try" cmp -s "$work/out" "$work/expected"
-
-run --detect "$scan/quiet-zone.bmp"
-pbm_text "$scan/quiet-zone.bmp.pbm" 3 >"$work/expected"
-check "detect: exact symbol with the quiet zone shown" cmp -s "$work/out" "$work/expected"
-check "detect: exit 0" test "$status" -eq 0
-check "detect: report" grep -q "25 x 25 modules, version 2-M, .*scans as the picture's code" "$work/err"
-
-run --detect --quiet-zone 0 "$scan/rotated-90.png"
-pbm_text "$scan/rotated-90.png.pbm" 0 >"$work/expected"
-check "detect: keeps the picture's orientation" cmp -s "$work/out" "$work/expected"
-
-"$cli" --detect --quiet-zone=1 - <"$scan/light-on-dark.png" >"$work/out" 2>/dev/null
-pbm_text "$scan/light-on-dark.png.pbm" 1 >"$work/expected"
-check "detect: light on dark still writes dark glyphs for dark modules" cmp -s "$work/out" "$work/expected"
-run --detect --quiet-zone=1 --invert "$scan/light-on-dark.png"
-pbm_text "$scan/light-on-dark.png.pbm" 1 一 國 >"$work/expected"
-check "detect --invert swaps the glyphs" cmp -s "$work/out" "$work/expected"
-run --detect --quiet-zone 0 --glyphs '#,.' "$scan/transparent.png"
-pbm_text "$scan/transparent.png.pbm" 0 '#' '.' >"$work/expected"
-check "detect --glyphs" cmp -s "$work/out" "$work/expected"
-
-run --detect "$scan/two-codes.png"
-check "detect: several codes, the largest" grep -q "29 x 29 modules.*code 1 of 2" "$work/err"
-run --detect --index 2 --quiet-zone 0 "$scan/two-codes.png"
-check "detect --index 2" test "$(wc -l <"$work/out")" -eq 21
-expect_failure "detect: no code" "No QR code found in the picture." --detect "$scan/no-code.png"
-expect_failure "detect: index past the codes" "The picture holds only 2 QR codes, not 3." \
-  --detect --index 3 "$scan/two-codes.png"
-
-run -n 25 --check --font "$microhei" "$qr"
-check "check: right count exits 0" test "$status" -eq 0
-check "check: text unchanged" cmp -s "$work/out" "$samples/qr-tessarin.utf8.txt"
-check "check: verdict" grep -q "scans as the picture's code \"TESSARIN\"" "$work/err"
-run -n 29 --check "$qr"
-check "check: wrong count exits 3" test "$status" -eq 3
-check "check: names the count that lines up" grep -q "does not scan.*-n 25 lines up" "$work/err"
-"$cli" -n 29 "$qr" >"$work/plain"
-check "check: text as without --check" cmp -s "$work/out" "$work/plain"
-# 29 modules of a pixel with the quiet zone: the cells that line up are one more.
-run -n 29 --check "$scan/one-pixel-modules.bmp"
-check "check: one-pixel modules, N + 1 lines up" grep -q "does not scan.*-n 30 lines up" "$work/err"
-
-# The text as pasted: drawn in a font, seen through a camera's blur.
-run -n 25 --check --font "$microhei" "$qr"
-check "pasted: reads in Micro Hei, exit 0" test "$status" -eq 0
-check "pasted: the rendered line" grep -q \
-  "check: as text in WenQuanYi Micro Hei at 16 px, line height 1.00, on light: reads; it reads up to line height 1\.[0-9]0$" \
-  "$work/err"
-check "pasted: text unchanged" cmp -s "$work/out" "$samples/qr-tessarin.utf8.txt"
-run -n 25 --check --font "$microhei" --background dark "$qr"
-check "pasted on dark: exit 3" test "$status" -eq 3
-check "pasted on dark: the glyphs need swapping" grep -q "on dark: does not read at any line height.*--invert" "$work/err"
-run -n 25 --check --font "$microhei" --background dark --invert "$qr"
-check "pasted on dark, inverted: exit 0" test "$status" -eq 0
-run -n 25 --check --font "$microhei" --line-height 2.5 "$qr"
-check "pasted with rows far apart: exit 3" test "$status" -eq 3
-check "pasted with rows far apart: says so" grep -q "line height 2.50, on light: does not read; it reads up to" "$work/err"
-run -n 25 --render "$work/drawn.png" --font "$microhei" "$qr"
-check "render: exit 0" test "$status" -eq 0
-check "render: a PNG" test "$(head -c 4 "$work/drawn.png" | tail -c 3)" = "PNG"
-check "render: text unchanged" cmp -s "$work/out" "$samples/qr-tessarin.utf8.txt"
-run --detect --render "$work/detect-drawn.png" --font "$microhei" "$scan/tessarin-qr.png"
-check "detect: the rendered verdict in its report" grep -q "; as text in WenQuanYi Micro Hei at 16 px" "$work/err"
-check "detect --render: a PNG" test -s "$work/detect-drawn.png"
-# --glyphs auto: the pair the font shows best; and the advice when the
-# pair written does not read.
-run -n 25 --glyphs auto --font "$microhei" "$qr"
-check "glyphs auto: the font's best pair" test "$(sed -n 3p "$work/out")" = \
-  "$(sed -n 3p "$samples/qr-tessarin.utf8.txt" | sed 's/國/龘/g; s/一/、/g')"
-run -n 25 --glyphs auto --font "$microhei" --encoding cp936 "$qr"
-check "glyphs auto in cp936: its bytes" test "$(head -c 4 "$work/out" | od -An -tx1 | tr -d ' ')" = "a1a2a1a2"
-run -n 25 --glyphs auto --invert --font "$microhei" "$qr"
-check "glyphs auto --invert" test "$(head -c 3 "$work/out")" = "龘"
-run -n 25 --check --font "$microhei" --font-size 24 "$qr"
-check "advice: a pair that reads" grep -q "does not read at any line height.*; --glyphs 龘,、 reads up to line height 1\.[0-9][05]$" "$work/err"
-check "advice: exit 3" test "$status" -eq 3
-
-# A long payload is cut in the report; --payload writes it whole.
-head -c 300 /dev/zero | tr '\0' 'P' >"$work/long-payload"
-qrencode -l L -s 3 -r "$work/long-payload" -o "$work/long.png"
-run --detect --payload "$work/payload.bin" "$work/long.png"
-check "long payload: cut after 80 characters" \
-  grep -q "\"$(printf 'P%.0s' $(seq 80))…\" (300 bytes in all; --payload FILE writes them)" "$work/err"
-check "--payload: the whole payload" cmp -s "$work/payload.bin" "$work/long-payload"
-printf 'bell\a\x9b[2J' >"$work/binary-payload"
-qrencode -l L -s 3 -8 -r "$work/binary-payload" -o "$work/binary.png"
-run --detect "$work/binary.png"
-check "binary payload escaped" grep -qF '"bell\x07\x9b[2J"' "$work/err"
-run --detect --payload "$work/binary.png" "$work/binary.png"
-check "--payload onto the input: exit 2" test "$status" -eq 2
-
-# Reading a text picture back.
-"$cli" -n 25 "$qr" >"$work/text.txt"
-run --read "$work/text.txt" --check --font "$microhei"
-check "read --check: exit 0" test "$status" -eq 0
-check "read: size and payload" grep -q "^tessarin-cli: read: 25 x 25 characters, a 21 x 21 QR code: \"TESSARIN\"$" "$work/err"
-check "read --check: the rendered verdict" grep -q "check: as text in WenQuanYi Micro Hei at 16 px.*: reads" "$work/err"
-check "read: nothing on standard output" test ! -s "$work/out"
-head -n 10 "$work/text.txt" >"$work/cut.txt"
-expect_failure "read: rows lost" "10 rows of 25 characters: a text picture is square (a wrapped row, or rows lost?)" \
-  --read "$work/cut.txt"
-
-expect_failure "not a font" "'/etc/hostname' is not a font file that can be drawn at any size." \
-  -n 25 --check --font /etc/hostname "$qr"
-expect_failure "no such font" "no font file or font named 'Tessarin Nonexistent Sans'" \
-  -n 25 --check --font "Tessarin Nonexistent Sans" "$qr"
-expect_failure "a glyph the font lacks" \
-  "the font WenQuanYi Micro Hei ($microhei) has no '$(printf '\xf0\x9f\x98\x80')' (U+1F600)" \
-  -n 25 --check --render "$work/lacks.png" --font "$microhei" --glyphs "$(printf '\xf0\x9f\x98\x80'),a" "$qr"
-check "a glyph the font lacks: no drawing left" test ! -e "$work/lacks.png"
-cp "$qr" "$work/input.bmp"
-run -n 25 --render "$work/input.bmp" "$work/input.bmp"
-check "render onto the input: exit 2" test "$status" -eq 2
-check "render onto the input: untouched" cmp -s "$work/input.bmp" "$qr"
-run -n 25 --render "$work/no-such-dir/drawn.png" --font "$microhei" "$qr"
-check "render into a missing folder: exit 1" test "$status" -eq 1
-check "render into a missing folder: says where" grep -q "Cannot create file .*no-such-dir/drawn.png" "$work/err"
-check "render into a missing folder: no text" test ! -s "$work/out"
-
-run -n 25 "$scan/tessarin-qr.png"
-check "PNG input in the default mode" cmp -s "$work/out" "$samples/qr-tessarin.utf8.txt"
-# JPEG and WebP, told by content, from files and standard input.
-pictures=$samples/picture
-run -n 25 "$pictures/qr-lossless.webp"
-check "WebP input in the default mode" cmp -s "$work/out" "$samples/qr-tessarin.utf8.txt"
-check "WebP: nothing on stderr" test ! -s "$work/err"
-cp "$pictures/qr-lossless.webp" "$work/named-as.bmp"
-run -n 25 "$work/named-as.bmp"
-check "WebP named .bmp is still WebP" cmp -s "$work/out" "$samples/qr-tessarin.utf8.txt"
-run -n 25 "$pictures/qr-grey.jpg"
-check "lossy JPEG, plain conversion: exit 0" test "$status" -eq 0
-check "lossy JPEG, plain conversion: all light" test "$(grep -c 國 "$work/out")" -eq 0
-check "lossy JPEG, plain conversion: the hint" grep -q "no dark module sampled.*--detect" "$work/err"
-"$cli" -n 25 - <"$pictures/qr-grey.jpg" >/dev/null 2>"$work/err"
-check "lossy JPEG on standard input: the hint" grep -q "no dark module sampled" "$work/err"
-run -n 25 --overlay "$work/jpeg-grid.bmp" "$pictures/qr-grey.jpg"
-check "lossy JPEG with --overlay: the hint" grep -q "no dark module sampled" "$work/err"
-for source in file stdin; do
-  if [ $source = file ]; then
-    run --detect --quiet-zone 0 "$pictures/qr-grey.jpg"
-  else
-    "$cli" --detect --quiet-zone 0 - <"$pictures/qr-grey.jpg" >"$work/out" 2>"$work/err"
-    status=$?
-  fi
-  check "JPEG --detect from $source: exit 0" test "$status" -eq 0
-  check "JPEG --detect from $source: the symbol" \
-    cmp -s "$work/out" <(tr -d '\r' <"$samples/qr-tessarin.utf8.txt" | sed -n '3,23{s/^一一//;s/一一$//;p}')
-  check "JPEG --detect from $source: scans" grep -q "scans as the picture's code" "$work/err"
-done
-run --detect "$pictures/qr-lossless.webp"
-check "WebP --detect" grep -q "21 x 21 modules" "$work/err"
-expect_failure "truncated JPEG" "JPEG image is not valid (Premature end of JPEG file)" \
-  -n 25 "$pictures/truncated.jpg"
-expect_failure "animated WebP" "WebP image is not valid (unsupported feature)" \
-  -n 25 "$pictures/animated.webp"
-
-run -n 25 --encoding CP936 "$qr"
-check "encoding names in any case" cmp -s "$work/out" "$samples/qr-tessarin.cp936.txt"
-run -n 25 --invert --glyphs 'X,-' "$qr"
-check "default mode --glyphs --invert" test "$(head -n 1 "$work/out")" = "XXXXXXXXXXXXXXXXXXXXXXXXX"
-run -n 25 --glyphs '國,一' --encoding cp936 "$qr"
-check "cp936 --glyphs as the code page's bytes" cmp -s "$work/out" "$samples/qr-tessarin.cp936.txt"
-for args in "--glyphs ab $qr" "--glyphs 😀,一 --encoding cp936 $qr" "--quiet-zone 2 $qr" \
-  "--detect --check $qr" "--detect --quiet-zone -1 $qr"; do
-  # shellcheck disable=SC2086
-  run $args
-  check "usage '$args': exit 2" test "$status" -eq 2
-done
-
 # The plain text picture reads only the pixels it samples; with --overlay the
 # picture is decoded whole, and from standard input too. All three agree, on
 # every picture format, for any count, and on files cut short.
@@ -327,87 +82,7 @@ same_three_ways() {  # same_three_ways NAME FILE ARGS...
     return 1
   fi
 }
-differ=0
-RANDOM=12
-for picture in "$samples"/bmp/*.bmp "$samples"/png/*.png "$samples"/scan/*.bmp \
-  "$samples"/picture/*.jpg "$samples"/picture/*.webp "$samples"/regressions/bmp_reader/*; do
-  for count in 1 2 $((RANDOM % 40 + 3)) $((RANDOM % 300 + 1)); do
-    same_three_ways "$(basename "$picture")" "$picture" -n "$count" || differ=$((differ + 1))
-    same_three_ways "$(basename "$picture")" "$picture" -n "$count" --encoding cp936 ||
-      differ=$((differ + 1))
-  done
-done
-check "sampled, whole and standard input agree on every sample" test "$differ" -eq 0
-differ=0
-for picture in "$samples"/bmp/im-1.bmp "$samples"/bmp/im-rle8.bmp "$samples"/png/rgb8.png; do
-  for count in 3 25 77; do
-    for form in "--invert" "--glyphs #,." "--glyphs █,一 --invert" "--glyphs 國,a --encoding cp936"; do
-      # shellcheck disable=SC2086
-      same_three_ways "$(basename "$picture") $form" "$picture" -n "$count" $form ||
-        differ=$((differ + 1))
-    done
-  done
-done
-check "every text form streams as the whole conversion writes it" test "$differ" -eq 0
-differ=0
-for picture in im-1.bmp im-24.bmp im-565.bmp hand-8-short-palette.bmp hand-topdown-24.bmp; do
-  size=$(wc -c <"$samples/bmp/$picture")
-  for cut in 0 1 2 14 30 54 62 $((size / 2)) $((size - 3)) $((size - 1)); do
-    head -c "$cut" "$samples/bmp/$picture" >"$work/cut.bmp"
-    same_three_ways "$picture cut at $cut" "$work/cut.bmp" -n 21 || differ=$((differ + 1))
-  done
-done
-check "sampled, whole and standard input agree on files cut short" test "$differ" -eq 0
 
-# The overlay never costs the user a file.
-cp "$qr" "$work/mine.bmp"
-ln -s "$work/mine.bmp" "$work/link.bmp"
-for target in "$work/mine.bmp" "$work/./mine.bmp" "$work/link.bmp"; do
-  run -n 25 --overlay "$target" "$work/mine.bmp"
-  check "overlay onto the input ($target): exit 2" test "$status" -eq 2
-  check "overlay onto the input ($target): picture kept" cmp -s "$work/mine.bmp" "$qr"
-done
-printf 'old picture' >"$work/old.bmp"
-run -n 2000000000 --overlay "$work/old.bmp" "$qr"
-check "failed conversion: exit 1" test "$status" -eq 1
-check "failed conversion: old overlay file kept" test "$(cat "$work/old.bmp")" = "old picture"
-# A write that fails part-way (the file size limit, its signal ignored).
-(ulimit -f 4 && trap '' XFSZ && "$cli" -n 25 --overlay "$work/old.bmp" "$qr" >/dev/null 2>"$work/err")
-check "write failing part-way: exit 1" test $? -eq 1
-check "write failing part-way: old file kept" test "$(cat "$work/old.bmp")" = "old picture"
-check "write failing part-way: says why" grep -q "Cannot create file" "$work/err"
-mkdir "$work/folder"
-run -n 25 --overlay "$work/folder" "$qr"
-check "overlay onto a folder: exit 1" test "$status" -eq 1
-check "overlay onto a folder: no temporary left" test -z "$(ls -A "$work/folder")"
-check "overlay onto a folder: no temporary beside it" test -z "$(ls -A "$work" | grep tessarin-)"
-# The input read from standard input is the input too.
-"$cli" -n 25 --overlay "$work/mine.bmp" - <"$work/mine.bmp" >/dev/null 2>"$work/err"
-check "overlay onto standard input's file: exit 2" test $? -eq 2
-check "overlay onto standard input's file: picture kept" cmp -s "$work/mine.bmp" "$qr"
-# Nothing but a regular file or a new name is replaced: a FIFO stays a FIFO.
-mkfifo "$work/overlay-fifo"
-run -n 25 --overlay "$work/overlay-fifo" "$qr"
-check "overlay onto a FIFO: exit 1" test "$status" -eq 1
-check "overlay onto a FIFO: says why" grep -q "Not a regular file" "$work/err"
-check "overlay onto a FIFO: still a FIFO" test -p "$work/overlay-fifo"
-# Through a symbolic link to its file, the link kept.
-printf 'old picture' >"$work/linked.bmp"
-ln -s linked.bmp "$work/overlay-link.bmp"
-run -n 25 --overlay "$work/overlay-link.bmp" "$qr"
-check "overlay through a link: exit 0" test "$status" -eq 0
-check "overlay through a link: the link kept" test -L "$work/overlay-link.bmp"
-check "overlay through a link: its file written" test "$(head -c 2 "$work/linked.bmp")" = "BM"
-# A replaced file keeps its permissions.
-printf 'old picture' >"$work/private.bmp"
-chmod 600 "$work/private.bmp"
-run -n 25 --overlay "$work/private.bmp" "$qr"
-check "overlay keeps the mode" test "$(stat -c %a "$work/private.bmp")" = 600
-# A name near the system's limit of 255 bytes.
-long_name=$work/$(printf 'n%.0s' $(seq 1 251)).bmp
-printf 'old picture' >"$long_name"
-run -n 25 --overlay "$long_name" "$qr"
-check "overlay onto a 255-byte name: exit 0" test "$status" -eq 0
 # Ended by a signal while writing: no temporary file is left. (The overlay
 # of a 4000 x 4000 picture, 48 MB, takes long enough to write that the
 # signals come during it.)
@@ -415,62 +90,434 @@ le32() {  # the 32-bit little-endian bytes of $1
   printf "$(printf '\\%03o\\%03o\\%03o\\%03o' $(($1 & 255)) $((($1 >> 8) & 255)) \
     $((($1 >> 16) & 255)) $((($1 >> 24) & 255)))"
 }
-{
-  printf 'BM'; le32 $((54 + 48000000)); le32 0; le32 54; le32 40; le32 4000; le32 4000
-  printf '\x01\x00\x18\x00'; le32 0; le32 48000000; le32 2835; le32 2835; le32 0; le32 0
-  head -c 48000000 /dev/zero
-} >"$work/big.bmp"
-left=0
-signalled=0
-for run_number in 1 2 3; do
-  "$cli" -n 3 --overlay "$work/signalled.bmp" "$work/big.bmp" >/dev/null 2>&1 &
-  writer=$!
-  # Once its temporary file is there, the write has begun: signal it then.
-  for _ in $(seq 1 500); do
-    if ls -A "$work" | grep -q '^\.tessarin-'; then
-      kill -TERM "$writer" 2>/dev/null && signalled=$((signalled + 1))
-      break
-    fi
-    sleep 0.01
+
+# The text picture in each encoding, from files and standard input.
+row_text_forms() {
+  run -n 25 "$qr"
+  check "utf-8 text picture" cmp -s "$work/out" "$samples/qr-tessarin.utf8.txt"
+  check "utf-8 exit 0" test "$status" -eq 0
+  check "utf-8: nothing on stderr" test ! -s "$work/err"
+
+  run --count=25 --encoding cp936 "$qr"
+  check "cp936 bytes" cmp -s "$work/out" "$samples/qr-tessarin.cp936.txt"
+
+  "$cli" -n25 - <"$samples/bmp/im-rle8-qr.bmp" >"$work/stdin-out" 2>/dev/null
+  check "standard input" cmp -s "$work/stdin-out" "$samples/qr-tessarin.utf8.txt"
+
+  # Redirected from a file, standard input is read from where it stands.
+  { printf 'junk!'; cat "$qr"; } >"$work/prefixed"
+  { head -c 5 >/dev/null; "$cli" -n 25 -; } <"$work/prefixed" >"$work/stdin-out" 2>/dev/null
+  check "standard input from its offset" cmp -s "$work/stdin-out" "$samples/qr-tessarin.utf8.txt"
+  # What is no picture is refused by its first bytes, before the rest is read.
+  head -c 50000000 /dev/zero | "$cli" -n 25 - >"$work/out" 2>"$work/err"
+  check "zeros piped in: exit 1" test $? -eq 1
+  check "zeros piped in: not a bitmap" test "$(cat "$work/err")" = "Bitmap image is not valid."
+  # As a clipboard tool pipes a picture in (xclip -o, wl-paste).
+  cat "$samples/scan/tessarin-qr.png" | "$cli" --detect --quiet-zone 0 - >"$work/stdin-out" 2>"$work/err"
+  check "a PNG piped in, --detect" grep -q "scans as the picture's code \"TESSARIN\"" "$work/err"
+  cat "$samples/picture/qr-grey.jpg" | "$cli" --detect - >/dev/null 2>"$work/err"
+  check "a JPEG piped in, --detect" grep -q "scans as the picture's code" "$work/err"
+
+  run -n 25 --overlay "$work/overlay.bmp" "$qr"
+  check "overlay written" test -s "$work/overlay.bmp"
+  check "overlay is a 24-bit BMP" test "$(head -c 2 "$work/overlay.bmp")" = "BM"
+  check "overlay keeps the text" cmp -s "$work/out" "$samples/qr-tessarin.utf8.txt"
+
+  run "$qr"
+  check "default count is 26" test "$(wc -l <"$work/out")" -eq 26
+}
+
+row_conversion_errors() {
+  expect_failure "bad count" "'abc' is not a valid integer value." -n abc "$qr"
+  # A picture over the pixel limit is refused from its header, in every mode.
+  expect_failure "over the pixel limit" \
+    "The picture is 75 x 75 pixels; pictures of more than 5624 pixels are not read." \
+    --max-pixels 5624 -n 25 "$qr"
+  expect_failure "over the pixel limit, --detect" \
+    "The picture is 75 x 75 pixels; pictures of more than 5624 pixels are not read." \
+    --max-pixels 5624 --detect "$qr"
+  run --max-pixels 5625 -n 25 "$qr"
+  check "at the pixel limit" cmp -s "$work/out" "$samples/qr-tessarin.utf8.txt"
+  expect_failure "zero count" "Floating point division by zero." -n 0 "$qr"
+  expect_failure "count below -5" "Range check error." -n -6 "$qr"
+  # A file that says it is empty and is not is no empty picture.
+  expect_failure "a /proc file" "Cannot open file \"/proc/self/maps\". Its size is not known." \
+    -n 25 /proc/self/maps
+  expect_failure "missing file" "Cannot open file \"$work/none.bmp\". No such file or directory." \
+    "$work/none.bmp"
+  expect_failure "directory" "Cannot open file \"$work\". Is a directory." "$work"
+  printf 'GIF89a' >"$work/x.gif"
+  expect_failure "not a BMP" "Bitmap image is not valid." "$work/x.gif"
+  expect_failure "table over the memory budget" "Out of memory." -n 100000 "$qr"
+  expect_failure "table size past 32 bits" "Range check error." -n 2147483647 "$qr"
+  mkfifo "$work/fifo"
+  expect_failure "FIFO" "Cannot open file \"$work/fifo\". Not a regular file." "$work/fifo"
+
+  run -n -3 "$qr"
+  check "negative count: empty text" test "$status" -eq 0 -a ! -s "$work/out"
+}
+
+row_usage() {
+  # Usage errors: exit 2 with a hint.
+  for args in "--bogus" "-n" "--encoding latin1 $qr" "" "$qr $qr" "--help=yes"; do
+    # shellcheck disable=SC2086
+    run $args
+    check "usage '$args': exit 2" test "$status" -eq 2
+    check "usage '$args': hint" grep -q -- "--help" "$work/err"
   done
-  wait "$writer" 2>/dev/null
-  [ -n "$(ls -A "$work" | grep '^\.tessarin-')" ] && left=$((left + 1))
-  rm -f "$work"/.tessarin-*
+
+  run --help
+  check "help: exit 0" test "$status" -eq 0
+  check "help on stdout" grep -q "Usage: tessarin-cli" "$work/out"
+  run --version
+  check "version" grep -q "^tessarin-cli [0-9]" "$work/out"
+
+}
+
+# --detect: the exact symbol, its report, several codes.
+row_detect() {
+  # The README's first try.
+  run -n 25 "$samples/../../samples/tessarin-qr.bmp"
+  pbm_text "$scan/tessarin-qr.bmp.pbm" 0 >"$work/expected"
+  check "README's first try" cmp -s "$work/out" "$work/expected"
+
+  run --detect "$scan/quiet-zone.bmp"
+  pbm_text "$scan/quiet-zone.bmp.pbm" 3 >"$work/expected"
+  check "detect: exact symbol with the quiet zone shown" cmp -s "$work/out" "$work/expected"
+  check "detect: exit 0" test "$status" -eq 0
+  check "detect: report" grep -q "25 x 25 modules, version 2-M, .*scans as the picture's code" "$work/err"
+
+  run --detect --quiet-zone 0 "$scan/rotated-90.png"
+  pbm_text "$scan/rotated-90.png.pbm" 0 >"$work/expected"
+  check "detect: keeps the picture's orientation" cmp -s "$work/out" "$work/expected"
+
+  "$cli" --detect --quiet-zone=1 - <"$scan/light-on-dark.png" >"$work/out" 2>/dev/null
+  pbm_text "$scan/light-on-dark.png.pbm" 1 >"$work/expected"
+  check "detect: light on dark still writes dark glyphs for dark modules" cmp -s "$work/out" "$work/expected"
+  run --detect --quiet-zone=1 --invert "$scan/light-on-dark.png"
+  pbm_text "$scan/light-on-dark.png.pbm" 1 一 國 >"$work/expected"
+  check "detect --invert swaps the glyphs" cmp -s "$work/out" "$work/expected"
+  run --detect --quiet-zone 0 --glyphs '#,.' "$scan/transparent.png"
+  pbm_text "$scan/transparent.png.pbm" 0 '#' '.' >"$work/expected"
+  check "detect --glyphs" cmp -s "$work/out" "$work/expected"
+
+  run --detect "$scan/two-codes.png"
+  check "detect: several codes, the largest" grep -q "29 x 29 modules.*code 1 of 2" "$work/err"
+  run --detect --index 2 --quiet-zone 0 "$scan/two-codes.png"
+  check "detect --index 2" test "$(wc -l <"$work/out")" -eq 21
+  expect_failure "detect: no code" "No QR code found in the picture." --detect "$scan/no-code.png"
+  expect_failure "detect: index past the codes" "The picture holds only 2 QR codes, not 3." \
+    --detect --index 3 "$scan/two-codes.png"
+}
+
+# The grid verdict.
+row_check() {
+  run -n 25 --check --font "$microhei" "$qr"
+  check "check: right count exits 0" test "$status" -eq 0
+  check "check: text unchanged" cmp -s "$work/out" "$samples/qr-tessarin.utf8.txt"
+  check "check: verdict" grep -q "scans as the picture's code \"TESSARIN\"" "$work/err"
+  run -n 29 --check "$qr"
+  check "check: wrong count exits 3" test "$status" -eq 3
+  check "check: names the count that lines up" grep -q "does not scan.*-n 25 lines up" "$work/err"
+  "$cli" -n 29 "$qr" >"$work/plain"
+  check "check: text as without --check" cmp -s "$work/out" "$work/plain"
+  # 29 modules of a pixel with the quiet zone: the cells that line up are one more.
+  run -n 29 --check "$scan/one-pixel-modules.bmp"
+  check "check: one-pixel modules, N + 1 lines up" grep -q "does not scan.*-n 30 lines up" "$work/err"
+}
+
+row_pasted() {
+  # The text as pasted: drawn in a font, seen through a camera's blur.
+  run -n 25 --check --font "$microhei" "$qr"
+  check "pasted: reads in Micro Hei, exit 0" test "$status" -eq 0
+  check "pasted: the rendered line" grep -q \
+    "check: as text in WenQuanYi Micro Hei at 16 px, line height 1.00, on light: reads; it reads up to line height 1\.[0-9]0$" \
+    "$work/err"
+  check "pasted: text unchanged" cmp -s "$work/out" "$samples/qr-tessarin.utf8.txt"
+  run -n 25 --check --font "$microhei" --background dark "$qr"
+  check "pasted on dark: exit 3" test "$status" -eq 3
+  check "pasted on dark: the glyphs need swapping" grep -q "on dark: does not read at any line height.*--invert" "$work/err"
+  run -n 25 --check --font "$microhei" --background dark --invert "$qr"
+  check "pasted on dark, inverted: exit 0" test "$status" -eq 0
+  run -n 25 --check --font "$microhei" --line-height 2.5 "$qr"
+  check "pasted with rows far apart: exit 3" test "$status" -eq 3
+  check "pasted with rows far apart: says so" grep -q "line height 2.50, on light: does not read; it reads up to" "$work/err"
+  run -n 25 --render "$work/drawn.png" --font "$microhei" "$qr"
+  check "render: exit 0" test "$status" -eq 0
+  check "render: a PNG" test "$(head -c 4 "$work/drawn.png" | tail -c 3)" = "PNG"
+  check "render: text unchanged" cmp -s "$work/out" "$samples/qr-tessarin.utf8.txt"
+  run --detect --render "$work/detect-drawn.png" --font "$microhei" "$scan/tessarin-qr.png"
+  check "detect: the rendered verdict in its report" grep -q "; as text in WenQuanYi Micro Hei at 16 px" "$work/err"
+  check "detect --render: a PNG" test -s "$work/detect-drawn.png"
+  # --glyphs auto: the pair the font shows best; and the advice when the
+  # pair written does not read.
+  run -n 25 --glyphs auto --font "$microhei" "$qr"
+  check "glyphs auto: the font's best pair" test "$(sed -n 3p "$work/out")" = \
+    "$(sed -n 3p "$samples/qr-tessarin.utf8.txt" | sed 's/國/龘/g; s/一/、/g')"
+  run -n 25 --glyphs auto --font "$microhei" --encoding cp936 "$qr"
+  check "glyphs auto in cp936: its bytes" test "$(head -c 4 "$work/out" | od -An -tx1 | tr -d ' ')" = "a1a2a1a2"
+  run -n 25 --glyphs auto --invert --font "$microhei" "$qr"
+  check "glyphs auto --invert" test "$(head -c 3 "$work/out")" = "龘"
+  run -n 25 --check --font "$microhei" --font-size 24 "$qr"
+  check "advice: a pair that reads" grep -q "does not read at any line height.*; --glyphs 龘,、 reads up to line height 1\.[0-9][05]$" "$work/err"
+  check "advice: exit 3" test "$status" -eq 3
+}
+
+row_payload() {
+  # A long payload is cut in the report; --payload writes it whole.
+  head -c 300 /dev/zero | tr '\0' 'P' >"$work/long-payload"
+  qrencode -l L -s 3 -r "$work/long-payload" -o "$work/long.png"
+  run --detect --payload "$work/payload.bin" "$work/long.png"
+  check "long payload: cut after 80 characters" \
+    grep -q "\"$(printf 'P%.0s' $(seq 80))…\" (300 bytes in all; --payload FILE writes them)" "$work/err"
+  check "--payload: the whole payload" cmp -s "$work/payload.bin" "$work/long-payload"
+  printf 'bell\a\x9b[2J' >"$work/binary-payload"
+  qrencode -l L -s 3 -8 -r "$work/binary-payload" -o "$work/binary.png"
+  run --detect "$work/binary.png"
+  check "binary payload escaped" grep -qF '"bell\x07\x9b[2J"' "$work/err"
+  run --detect --payload "$work/binary.png" "$work/binary.png"
+  check "--payload onto the input: exit 2" test "$status" -eq 2
+}
+
+row_read() {
+  # Reading a text picture back.
+  "$cli" -n 25 "$qr" >"$work/text.txt"
+  run --read "$work/text.txt" --check --font "$microhei"
+  check "read --check: exit 0" test "$status" -eq 0
+  check "read: size and payload" grep -q "^tessarin-cli: read: 25 x 25 characters, a 21 x 21 QR code: \"TESSARIN\"$" "$work/err"
+  check "read --check: the rendered verdict" grep -q "check: as text in WenQuanYi Micro Hei at 16 px.*: reads" "$work/err"
+  check "read: nothing on standard output" test ! -s "$work/out"
+  head -n 10 "$work/text.txt" >"$work/cut.txt"
+  expect_failure "read: rows lost" "10 rows of 25 characters: a text picture is square (a wrapped row, or rows lost?)" \
+    --read "$work/cut.txt"
+}
+
+# Fonts, glyphs and drawings that cannot be had.
+row_paste_errors() {
+  expect_failure "not a font" "'/etc/hostname' is not a font file that can be drawn at any size." \
+    -n 25 --check --font /etc/hostname "$qr"
+  expect_failure "no such font" "no font file or font named 'Tessarin Nonexistent Sans'" \
+    -n 25 --check --font "Tessarin Nonexistent Sans" "$qr"
+  expect_failure "a glyph the font lacks" \
+    "the font WenQuanYi Micro Hei ($microhei) has no '$(printf '\xf0\x9f\x98\x80')' (U+1F600)" \
+    -n 25 --check --render "$work/lacks.png" --font "$microhei" --glyphs "$(printf '\xf0\x9f\x98\x80'),a" "$qr"
+  check "a glyph the font lacks: no drawing left" test ! -e "$work/lacks.png"
+  cp "$qr" "$work/input.bmp"
+  run -n 25 --render "$work/input.bmp" "$work/input.bmp"
+  check "render onto the input: exit 2" test "$status" -eq 2
+  check "render onto the input: untouched" cmp -s "$work/input.bmp" "$qr"
+  run -n 25 --render "$work/no-such-dir/drawn.png" --font "$microhei" "$qr"
+  check "render into a missing folder: exit 1" test "$status" -eq 1
+  check "render into a missing folder: says where" grep -q "Cannot create file .*no-such-dir/drawn.png" "$work/err"
+  check "render into a missing folder: no text" test ! -s "$work/out"
+}
+
+# PNG, JPEG and WebP input; encodings and glyphs by name.
+row_picture_formats() {
+  run -n 25 "$scan/tessarin-qr.png"
+  check "PNG input in the default mode" cmp -s "$work/out" "$samples/qr-tessarin.utf8.txt"
+  # JPEG and WebP, told by content, from files and standard input.
+  run -n 25 "$pictures/qr-lossless.webp"
+  check "WebP input in the default mode" cmp -s "$work/out" "$samples/qr-tessarin.utf8.txt"
+  check "WebP: nothing on stderr" test ! -s "$work/err"
+  cp "$pictures/qr-lossless.webp" "$work/named-as.bmp"
+  run -n 25 "$work/named-as.bmp"
+  check "WebP named .bmp is still WebP" cmp -s "$work/out" "$samples/qr-tessarin.utf8.txt"
+  run -n 25 "$pictures/qr-grey.jpg"
+  check "lossy JPEG, plain conversion: exit 0" test "$status" -eq 0
+  check "lossy JPEG, plain conversion: all light" test "$(grep -c 國 "$work/out")" -eq 0
+  check "lossy JPEG, plain conversion: the hint" grep -q "no dark module sampled.*--detect" "$work/err"
+  "$cli" -n 25 - <"$pictures/qr-grey.jpg" >/dev/null 2>"$work/err"
+  check "lossy JPEG on standard input: the hint" grep -q "no dark module sampled" "$work/err"
+  run -n 25 --overlay "$work/jpeg-grid.bmp" "$pictures/qr-grey.jpg"
+  check "lossy JPEG with --overlay: the hint" grep -q "no dark module sampled" "$work/err"
+  for source in file stdin; do
+    if [ $source = file ]; then
+      run --detect --quiet-zone 0 "$pictures/qr-grey.jpg"
+    else
+      "$cli" --detect --quiet-zone 0 - <"$pictures/qr-grey.jpg" >"$work/out" 2>"$work/err"
+      status=$?
+    fi
+    check "JPEG --detect from $source: exit 0" test "$status" -eq 0
+    check "JPEG --detect from $source: the symbol" \
+      cmp -s "$work/out" <(tr -d '\r' <"$samples/qr-tessarin.utf8.txt" | sed -n '3,23{s/^一一//;s/一一$//;p}')
+    check "JPEG --detect from $source: scans" grep -q "scans as the picture's code" "$work/err"
+  done
+  run --detect "$pictures/qr-lossless.webp"
+  check "WebP --detect" grep -q "21 x 21 modules" "$work/err"
+  expect_failure "truncated JPEG" "JPEG image is not valid (Premature end of JPEG file)" \
+    -n 25 "$pictures/truncated.jpg"
+  expect_failure "animated WebP" "WebP image is not valid (unsupported feature)" \
+    -n 25 "$pictures/animated.webp"
+
+  run -n 25 --encoding CP936 "$qr"
+  check "encoding names in any case" cmp -s "$work/out" "$samples/qr-tessarin.cp936.txt"
+  run -n 25 --invert --glyphs 'X,-' "$qr"
+  check "default mode --glyphs --invert" test "$(head -n 1 "$work/out")" = "XXXXXXXXXXXXXXXXXXXXXXXXX"
+  run -n 25 --glyphs '國,一' --encoding cp936 "$qr"
+  check "cp936 --glyphs as the code page's bytes" cmp -s "$work/out" "$samples/qr-tessarin.cp936.txt"
+  for args in "--glyphs ab $qr" "--glyphs 😀,一 --encoding cp936 $qr" "--quiet-zone 2 $qr" \
+    "--detect --check $qr" "--detect --quiet-zone -1 $qr"; do
+    # shellcheck disable=SC2086
+    run $args
+    check "usage '$args': exit 2" test "$status" -eq 2
+  done
+}
+
+row_three_ways() {
+  differ=0
+  RANDOM=12
+  for picture in "$samples"/bmp/*.bmp "$samples"/png/*.png "$samples"/scan/*.bmp \
+    "$samples"/picture/*.jpg "$samples"/picture/*.webp "$samples"/regressions/bmp_reader/*; do
+    for count in 1 2 $((RANDOM % 40 + 3)) $((RANDOM % 300 + 1)); do
+      same_three_ways "$(basename "$picture")" "$picture" -n "$count" || differ=$((differ + 1))
+      same_three_ways "$(basename "$picture")" "$picture" -n "$count" --encoding cp936 ||
+        differ=$((differ + 1))
+    done
+  done
+  check "sampled, whole and standard input agree on every sample" test "$differ" -eq 0
+  differ=0
+  for picture in "$samples"/bmp/im-1.bmp "$samples"/bmp/im-rle8.bmp "$samples"/png/rgb8.png; do
+    for count in 3 25 77; do
+      for form in "--invert" "--glyphs #,." "--glyphs █,一 --invert" "--glyphs 國,a --encoding cp936"; do
+        # shellcheck disable=SC2086
+        same_three_ways "$(basename "$picture") $form" "$picture" -n "$count" $form ||
+          differ=$((differ + 1))
+      done
+    done
+  done
+  check "every text form streams as the whole conversion writes it" test "$differ" -eq 0
+  differ=0
+  for picture in im-1.bmp im-24.bmp im-565.bmp hand-8-short-palette.bmp hand-topdown-24.bmp; do
+    size=$(wc -c <"$samples/bmp/$picture")
+    for cut in 0 1 2 14 30 54 62 $((size / 2)) $((size - 3)) $((size - 1)); do
+      head -c "$cut" "$samples/bmp/$picture" >"$work/cut.bmp"
+      same_three_ways "$picture cut at $cut" "$work/cut.bmp" -n 21 || differ=$((differ + 1))
+    done
+  done
+  check "sampled, whole and standard input agree on files cut short" test "$differ" -eq 0
+}
+
+row_overlay_safety() {
+  # The overlay never costs the user a file.
+  cp "$qr" "$work/mine.bmp"
+  ln -s "$work/mine.bmp" "$work/link.bmp"
+  for target in "$work/mine.bmp" "$work/./mine.bmp" "$work/link.bmp"; do
+    run -n 25 --overlay "$target" "$work/mine.bmp"
+    check "overlay onto the input ($target): exit 2" test "$status" -eq 2
+    check "overlay onto the input ($target): picture kept" cmp -s "$work/mine.bmp" "$qr"
+  done
+  printf 'old picture' >"$work/old.bmp"
+  run -n 2000000000 --overlay "$work/old.bmp" "$qr"
+  check "failed conversion: exit 1" test "$status" -eq 1
+  check "failed conversion: old overlay file kept" test "$(cat "$work/old.bmp")" = "old picture"
+  # A write that fails part-way (the file size limit, its signal ignored).
+  (ulimit -f 4 && trap '' XFSZ && "$cli" -n 25 --overlay "$work/old.bmp" "$qr" >/dev/null 2>"$work/err")
+  check "write failing part-way: exit 1" test $? -eq 1
+  check "write failing part-way: old file kept" test "$(cat "$work/old.bmp")" = "old picture"
+  check "write failing part-way: says why" grep -q "Cannot create file" "$work/err"
+  mkdir "$work/folder"
+  run -n 25 --overlay "$work/folder" "$qr"
+  check "overlay onto a folder: exit 1" test "$status" -eq 1
+  check "overlay onto a folder: no temporary left" test -z "$(ls -A "$work/folder")"
+  check "overlay onto a folder: no temporary beside it" test -z "$(ls -A "$work" | grep tessarin-)"
+  # The input read from standard input is the input too.
+  "$cli" -n 25 --overlay "$work/mine.bmp" - <"$work/mine.bmp" >/dev/null 2>"$work/err"
+  check "overlay onto standard input's file: exit 2" test $? -eq 2
+  check "overlay onto standard input's file: picture kept" cmp -s "$work/mine.bmp" "$qr"
+  # Nothing but a regular file or a new name is replaced: a FIFO stays a FIFO.
+  mkfifo "$work/overlay-fifo"
+  run -n 25 --overlay "$work/overlay-fifo" "$qr"
+  check "overlay onto a FIFO: exit 1" test "$status" -eq 1
+  check "overlay onto a FIFO: says why" grep -q "Not a regular file" "$work/err"
+  check "overlay onto a FIFO: still a FIFO" test -p "$work/overlay-fifo"
+  # Through a symbolic link to its file, the link kept.
+  printf 'old picture' >"$work/linked.bmp"
+  ln -s linked.bmp "$work/overlay-link.bmp"
+  run -n 25 --overlay "$work/overlay-link.bmp" "$qr"
+  check "overlay through a link: exit 0" test "$status" -eq 0
+  check "overlay through a link: the link kept" test -L "$work/overlay-link.bmp"
+  check "overlay through a link: its file written" test "$(head -c 2 "$work/linked.bmp")" = "BM"
+  # A replaced file keeps its permissions.
+  printf 'old picture' >"$work/private.bmp"
+  chmod 600 "$work/private.bmp"
+  run -n 25 --overlay "$work/private.bmp" "$qr"
+  check "overlay keeps the mode" test "$(stat -c %a "$work/private.bmp")" = 600
+  # A name near the system's limit of 255 bytes.
+  long_name=$work/$(printf 'n%.0s' $(seq 1 251)).bmp
+  printf 'old picture' >"$long_name"
+  run -n 25 --overlay "$long_name" "$qr"
+  check "overlay onto a 255-byte name: exit 0" test "$status" -eq 0
+  {
+    printf 'BM'; le32 $((54 + 48000000)); le32 0; le32 54; le32 40; le32 4000; le32 4000
+    printf '\x01\x00\x18\x00'; le32 0; le32 48000000; le32 2835; le32 2835; le32 0; le32 0
+    head -c 48000000 /dev/zero
+  } >"$work/big.bmp"
+  left=0
+  signalled=0
+  for run_number in 1 2 3; do
+    "$cli" -n 3 --overlay "$work/signalled.bmp" "$work/big.bmp" >/dev/null 2>&1 &
+    writer=$!
+    # Once its temporary file is there, the write has begun: signal it then.
+    for _ in $(seq 1 500); do
+      if ls -A "$work" | grep -q '^\.tessarin-'; then
+        kill -TERM "$writer" 2>/dev/null && signalled=$((signalled + 1))
+        break
+      fi
+      sleep 0.01
+    done
+    wait "$writer" 2>/dev/null
+    [ -n "$(ls -A "$work" | grep '^\.tessarin-')" ] && left=$((left + 1))
+    rm -f "$work"/.tessarin-*
+  done
+  check "signals sent during the write" test "$signalled" -gt 0
+  rm -f "$work/big.bmp" "$work/signalled.bmp"
+  check "a signal during the write leaves no temporary file" test "$left" -eq 0
+  cli_path=$(cd "$(dirname "$cli")" && pwd)/$(basename "$cli")
+  qr_path=$(cd "$(dirname "$qr")" && pwd)/$(basename "$qr")
+  (cd "$work" && "$cli_path" -n 25 --overlay - "$qr_path" >out-dash 2>err-dash)
+  check "--overlay -: exit 2" test $? -eq 2
+  check "--overlay -: no file named -" test ! -e "$work/-"
+  if [ -w /dev/full ]; then
+    "$cli" --help >/dev/full 2>"$work/err"
+    check "--help into a full disk: exit 1" test $? -eq 1
+    check "--help into a full disk: says why" grep -q "cannot write the help" "$work/err"
+    "$cli" -n 25 "$qr" >/dev/full 2>"$work/err"
+    check "text into a full disk: exit 1" test $? -eq 1
+    check "text into a full disk: says why" grep -q "cannot write the text picture" "$work/err"
+  fi
+}
+
+row_memory_limits() {
+  # Under an address-space limit the budget shrinks with it: a clear message,
+  # not a crash.
+  # (A sanitizer build reserves its shadow memory at start and cannot run
+  # under such a limit at all: then there is nothing to check.)
+  if (ulimit -v 600000 && "$cli" --version >/dev/null 2>&1); then
+    (ulimit -v 600000 && "$cli" -n 12000 "$qr" >"$work/out" 2>"$work/err")
+    check "ulimit -v: exit 1" test $? -eq 1
+    check "ulimit -v: Out of memory" test "$(cat "$work/err")" = "Out of memory."
+  else
+    echo "skipped: this build cannot start under ulimit -v"
+  fi
+}
+
+row_escaping() {
+  # Control characters in a name reach the terminal escaped.
+  run "$work/new"$'\n'"line.bmp"
+  check "file name escaped" grep -q 'new\\nline.bmp' "$work/err"
+  check "one line of message" test "$(wc -l <"$work/err")" -eq 1
+}
+
+# One row, as CTest runs each (cli.NAME), or all of them in turn.
+rows=$(declare -F | awk '$3 ~ /^row_/ { sub(/^row_/, "", $3); print $3 }')
+for row in ${3:-$rows}; do
+  if ! declare -F "row_$row" >/dev/null; then
+    echo "no row '$row'; rows: $(echo $rows)"
+    exit 2
+  fi
+  "row_$row"
 done
-check "signals sent during the write" test "$signalled" -gt 0
-rm -f "$work/big.bmp" "$work/signalled.bmp"
-check "a signal during the write leaves no temporary file" test "$left" -eq 0
-cli_path=$(cd "$(dirname "$cli")" && pwd)/$(basename "$cli")
-qr_path=$(cd "$(dirname "$qr")" && pwd)/$(basename "$qr")
-(cd "$work" && "$cli_path" -n 25 --overlay - "$qr_path" >out-dash 2>err-dash)
-check "--overlay -: exit 2" test $? -eq 2
-check "--overlay -: no file named -" test ! -e "$work/-"
-if [ -w /dev/full ]; then
-  "$cli" --help >/dev/full 2>"$work/err"
-  check "--help into a full disk: exit 1" test $? -eq 1
-  check "--help into a full disk: says why" grep -q "cannot write the help" "$work/err"
-  "$cli" -n 25 "$qr" >/dev/full 2>"$work/err"
-  check "text into a full disk: exit 1" test $? -eq 1
-  check "text into a full disk: says why" grep -q "cannot write the text picture" "$work/err"
-fi
-
-# Under an address-space limit the budget shrinks with it: a clear message,
-# not a crash.
-# (A sanitizer build reserves its shadow memory at start and cannot run
-# under such a limit at all: then there is nothing to check.)
-if (ulimit -v 600000 && "$cli" --version >/dev/null 2>&1); then
-  (ulimit -v 600000 && "$cli" -n 12000 "$qr" >"$work/out" 2>"$work/err")
-  check "ulimit -v: exit 1" test $? -eq 1
-  check "ulimit -v: Out of memory" test "$(cat "$work/err")" = "Out of memory."
-else
-  echo "skipped: this build cannot start under ulimit -v"
-fi
-
-# Control characters in a name reach the terminal escaped.
-run "$work/new
-line.bmp"
-check "file name escaped" grep -q 'new\\nline.bmp' "$work/err"
-check "one line of message" test "$(wc -l <"$work/err")" -eq 1
 
 echo "$passed passed, $failed failed"
 test "$failed" -eq 0
