@@ -6,6 +6,8 @@
 #include <optional>
 
 #include "platform/rtl/MemoryBudget.h"
+#include "scan/FinderCount.h"
+#include "scan/ScanErrors.h"
 #include "scan/ZXingResult.h"
 
 namespace scan {
@@ -106,9 +108,10 @@ std::vector<TFoundCode> Decode(const TLuminance& picture, ZXing::Binarizer binar
 }
 
 // Defaults first, then the fallbacks, stopping at the first that finds a code.
-std::vector<TFoundCode> DecodeWithFallbacks(const TLuminance& picture, bool light_on_dark) {
+std::vector<TFoundCode> DecodeWithFallbacks(const TLuminance& picture, bool light_on_dark,
+                                            bool fallbacks) {
   auto found = Decode(picture, ZXing::Binarizer::LocalAverage, 1, light_on_dark);
-  if (!found.empty()) return found;
+  if (!found.empty() || !fallbacks) return found;
 
   const std::uint64_t doubled_bytes = rtl::SaturatingProduct(
       {static_cast<std::uint64_t>(picture.width), static_cast<std::uint64_t>(picture.height), 4});
@@ -150,9 +153,14 @@ std::vector<TFoundCode> FoundMirrored(std::vector<TFoundCode> found, int width) 
 std::vector<TFoundCode> LocateCodes(const graphics::TBitmap& picture) {
   if (picture.Width() == 0 || picture.Height() == 0) return {};
   const TLuminance luminance = ToLuminance(picture);
-  std::vector<TFoundCode> found = DecodeWithFallbacks(luminance, false);
-  if (found.empty()) found = DecodeWithFallbacks(Inverted(luminance), true);
-  if (found.empty()) {
+  const int patterns = CountFinderPatterns(luminance.pixels, luminance.width, luminance.height);
+  if (patterns > kMostFinderPatterns) throw ETooManyFinderPatterns(patterns, kMostFinderPatterns);
+  // Each pass over a crowded picture costs seconds: it gets the defaults
+  // alone.
+  const bool fallbacks = patterns <= kMostFinderPatternsForFallbacks;
+  std::vector<TFoundCode> found = DecodeWithFallbacks(luminance, false, fallbacks);
+  if (found.empty()) found = DecodeWithFallbacks(Inverted(luminance), true, fallbacks);
+  if (found.empty() && fallbacks) {
     // Last: a code seen in a mirror or from behind glass, which the decoder
     // does not read mirrored by itself.
     // The decoder's defaults only: the fallbacks again would double the

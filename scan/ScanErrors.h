@@ -32,6 +32,17 @@ class EIndexPastCodes : public rtl::Exception {
                   (codes == 1 ? "" : "s") + ", not " + std::to_string(asked)) {}
 };
 
+// "The picture holds about N patterns like a QR code's corners, more than the
+// K looked through; crop it to the code": looking through them all would take
+// minutes.
+class ETooManyFinderPatterns : public rtl::Exception {
+ public:
+  ETooManyFinderPatterns(int patterns, int most)
+      : Exception("The picture holds about " + std::to_string(patterns) +
+                  " patterns like a QR code's corners, more than the " + std::to_string(most) +
+                  " looked through; crop it to the code") {}
+};
+
 // The decoded content could not be laid out as the sample lies: which of the
 // messages above says why.
 class ENotRebuilt : public rtl::Exception {

@@ -3,7 +3,6 @@
 #include <limits>
 
 #include "platform/graphics/BmpReader.h"
-#include "platform/graphics/PixelLimit.h"
 
 namespace graphics {
 
@@ -128,8 +127,6 @@ Header ReadCheckedHeader(const ByteReader& in) {
       Invalid();
     }
   }
-  RequireWithinPixelLimit(static_cast<std::uint64_t>(header.width),
-                          static_cast<std::uint64_t>(header.height));
   return header;
 }
 

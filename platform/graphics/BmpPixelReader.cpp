@@ -6,6 +6,7 @@
 
 #include "platform/graphics/BmpFormat.h"
 #include "platform/graphics/BmpPixels.h"
+#include "platform/graphics/PixelLimit.h"
 
 namespace graphics {
 
@@ -21,6 +22,8 @@ std::unique_ptr<TBmpPixelReader> TBmpPixelReader::Open(rtl::TReadOnlyFile& file,
   if (prefix.size() < 4096 && prefix.size() < file.Size()) Invalid();  // shrank since opened
   Header header = bmp::ReadCheckedHeader(bmp::ByteReader(prefix, file.Size()));
   if (bmp::IsRunLength(header)) return nullptr;
+  RequireWithinPixelLimit(static_cast<std::uint64_t>(header.width),
+                          static_cast<std::uint64_t>(header.height));
   budget.Require(TBitmap::RasterBytes(header.width, header.height));
 
   // Decoding makes its pixel format's reader next, which refuses bit-field

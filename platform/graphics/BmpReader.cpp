@@ -4,6 +4,7 @@
 #include "platform/graphics/BmpPixelReader.h"
 #include "platform/graphics/BmpPixels.h"
 #include "platform/graphics/BmpRunLength.h"
+#include "platform/graphics/PixelLimit.h"
 #include "platform/rtl/Errors.h"
 
 namespace graphics {
@@ -16,6 +17,8 @@ TBitmap DecodeBmp(std::span<const std::uint8_t> bytes, rtl::TMemoryBudget& budge
   // A small stream can claim a huge picture: it is checked whole before a
   // raster is made for it, so an invalid one costs no more than its length.
   if (run_length) bmp::CheckRunLength(in, header);
+  RequireWithinPixelLimit(static_cast<std::uint64_t>(header.width),
+                          static_cast<std::uint64_t>(header.height));
   budget.Require(TBitmap::RasterBytes(header.width, header.height));
 
   const auto width = static_cast<std::int32_t>(header.width);

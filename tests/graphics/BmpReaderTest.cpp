@@ -15,6 +15,7 @@
 #include "platform/graphics/BmpReader.h"
 #include "platform/graphics/BmpWriter.h"
 #include "platform/graphics/PictureFile.h"
+#include "platform/graphics/PixelLimit.h"
 #include "platform/rtl/Errors.h"
 #include "tests/graphics/BmpTestFiles.h"
 
@@ -215,11 +216,14 @@ TEST(DecodeBmp, InvalidRunLengthStreamIsRefusedBeforeItsRasterIsMade) {
     EXPECT_THROW(graphics::DecodeBmp(file, megabyte), rtl::EInvalidGraphic)
         << "compression " << compression;
   }
-  // A valid stream still answers to the budget.
+  // A valid stream still answers to the pixel limit and the budget.
   Bytes valid = PaletteFile(1, {2, 1, 0, 1});  // a run, then the end of the bitmap
   PutU32(valid, 18, 20000);
   PutU32(valid, 22, 20000);
   rtl::TMemoryBudget megabyte(1u << 20);
+  EXPECT_THROW(graphics::DecodeBmp(valid, megabyte), graphics::EPictureTooLarge);
+  PutU32(valid, 18, 1000);
+  PutU32(valid, 22, 1000);
   EXPECT_THROW(graphics::DecodeBmp(valid, megabyte), rtl::EOutOfMemory);
 }
 
@@ -251,11 +255,12 @@ TEST(DecodeBmp, HugeDimensionsAreRefusedBeforeAllocating) {
   PutU32(plain, 18, 1000000);
   PutU32(plain, 22, 1000000);
   EXPECT_THROW(graphics::DecodeBmp(plain), rtl::EInvalidGraphic);
-  // RLE could fill the picture from a few bytes: the raster passes the budget.
+  // RLE could fill the picture from a few bytes: the pixel limit, then the
+  // budget.
   Bytes rle = PaletteFile(1, {0, 1});
   PutU32(rle, 18, 2147483647);
   PutU32(rle, 22, 2147483647);
-  EXPECT_THROW(graphics::DecodeBmp(rle), rtl::EOutOfMemory);
+  EXPECT_THROW(graphics::DecodeBmp(rle), graphics::EPictureTooLarge);
   PutU32(rle, 18, 100);
   PutU32(rle, 22, 100);
   rtl::TMemoryBudget short_budget(100 * 100 * 3 - 1), room(100 * 100 * 3);

@@ -7,6 +7,7 @@
 #include "platform/graphics/JpegMarkers.h"
 #include "platform/graphics/JpegReader.h"
 #include "platform/graphics/PictureErrors.h"
+#include "platform/graphics/PixelLimit.h"
 
 namespace graphics {
 namespace {
@@ -58,9 +59,11 @@ std::vector<std::uint8_t> WithSize(std::uint16_t width, std::uint16_t height) {
 }
 
 TEST(DecodeJpeg, TheBudgetIsCheckedBeforeDecoding) {
-  // 65000 x 65000 would take 12 GB of raster: refused from the header.
-  rtl::TMemoryBudget gigabyte(std::uint64_t{1} << 30);
-  EXPECT_THROW(DecodeJpeg(WithSize(65000, 65000), gigabyte), rtl::EOutOfMemory);
+  // 10000 x 10000 would take 300 MB of raster: refused from the header, as
+  // 65000 x 65000 is for the pixel limit.
+  rtl::TMemoryBudget quarter_gigabyte(std::uint64_t{1} << 28);
+  EXPECT_THROW(DecodeJpeg(WithSize(10000, 10000), quarter_gigabyte), rtl::EOutOfMemory);
+  EXPECT_THROW(DecodeJpeg(WithSize(65000, 65000)), EPictureTooLarge);
   const std::vector<std::uint8_t> bytes = SampleBytes("baseline-420.jpg");
   rtl::TMemoryBudget short_budget(23 * 13 * 3 - 1), room(23 * 13 * 3);
   EXPECT_THROW(DecodeJpeg(bytes, short_budget), rtl::EOutOfMemory);

@@ -8,6 +8,7 @@
 #include "platform/graphics/BmpReader.h"
 #include "platform/graphics/PictureErrors.h"
 #include "platform/graphics/PictureFile.h"
+#include "platform/graphics/PixelLimit.h"
 #include "platform/graphics/PngReader.h"
 #include "platform/rtl/Errors.h"
 
@@ -127,8 +128,12 @@ TEST(DecodePng, BrokenFilesAreRefusedWithAReason) {
 }
 
 TEST(DecodePng, HugeDimensionsAreRefusedBeforeDecoding) {
-  EXPECT_THROW(DecodePng(WithSize(100000, 100000)), rtl::EOutOfMemory);
+  // Over the pixel limit, or under it and over the budget: refused from the
+  // header either way.
+  EXPECT_THROW(DecodePng(WithSize(100000, 100000)), EPictureTooLarge);
   EXPECT_THROW(DecodePng(WithSize(0x7FFFFFFF, 0x7FFFFFFF)), std::exception);
+  rtl::TMemoryBudget quarter_gigabyte(std::uint64_t{1} << 28);
+  EXPECT_THROW(DecodePng(WithSize(10000, 10000), quarter_gigabyte), rtl::EOutOfMemory);
   // An opaque picture is decoded straight into its raster, which is all
   // the budget must hold; a transparent one also needs a row of the
   // decoder's RGBA, an interlaced one all of it.

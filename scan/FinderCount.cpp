@@ -1,0 +1,126 @@
+#include "scan/FinderCount.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <vector>
+
+namespace scan {
+namespace {
+
+// Otsu's threshold over all pixels.
+int WholeThreshold(std::span<const std::uint8_t> pixels) {
+  std::array<double, 256> histogram{};
+  for (std::uint8_t value : pixels) histogram[value] += 1;
+  double total = 0, sum = 0;
+  for (std::size_t v = 0; v < 256; ++v)
+    total += histogram[v], sum += static_cast<double>(v) * histogram[v];
+  double weight_low = 0, sum_low = 0, best_variance = -1;
+  int best = 128;
+  for (std::size_t t = 0; t < 255; ++t) {
+    weight_low += histogram[t];
+    sum_low += static_cast<double>(t) * histogram[t];
+    const double weight_high = total - weight_low;
+    if (weight_low == 0 || weight_high == 0) continue;
+    const double difference = sum_low / weight_low - (sum - sum_low) / weight_high;
+    const double variance = weight_low * weight_high * difference * difference;
+    if (variance > best_variance) best_variance = variance, best = static_cast<int>(t);
+  }
+  return best;
+}
+
+// Runs in the ratio 1:1:3:1:1, each within half a module, as decoders accept.
+bool FinderRatio(const int* runs) {
+  const int total = runs[0] + runs[1] + runs[2] + runs[3] + runs[4];
+  if (total < 7) return false;
+  // In sevenths of a pixel, to stay in whole numbers.
+  const int module = total;  // one module is total / 7 px, here 7 * that
+  const int slack = module / 2;
+  return std::abs(7 * runs[0] - module) < slack && std::abs(7 * runs[1] - module) < slack &&
+         std::abs(7 * runs[2] - 3 * module) < 3 * slack && std::abs(7 * runs[3] - module) < slack &&
+         std::abs(7 * runs[4] - module) < slack;
+}
+
+struct TCandidate {
+  int centre_x = 0;
+  int reach = 0;  // how far another row's centre may lie: a module
+  int rows = 0;
+};
+
+// Patterns of one polarity: a row's match continues a candidate of the
+// row before whose centre lies within a module, or starts a new one.
+class TPatternTally {
+ public:
+  void Row(const std::vector<std::array<int, 2>>& matches) {
+    std::vector<TCandidate> next;
+    std::size_t k = 0;
+    for (const auto& [centre, reach] : matches) {
+      while (k < open_.size() && open_[k].centre_x + open_[k].reach < centre) Close(open_[k++]);
+      if (k < open_.size() && std::abs(open_[k].centre_x - centre) <= open_[k].reach) {
+        TCandidate continued = open_[k++];
+        continued.centre_x = centre;
+        ++continued.rows;
+        next.push_back(continued);
+      } else {
+        next.push_back({centre, reach, 1});
+      }
+    }
+    while (k < open_.size()) Close(open_[k++]);
+    open_ = std::move(next);
+  }
+  int Finish() {
+    for (const TCandidate& candidate : open_) Close(candidate);
+    open_.clear();
+    return count_;
+  }
+
+ private:
+  void Close(const TCandidate& candidate) {
+    if (candidate.rows >= 2) ++count_;
+  }
+
+  std::vector<TCandidate> open_;  // seen on the row before, by centre
+  int count_ = 0;
+};
+
+}  // namespace
+
+int CountFinderPatterns(std::span<const std::uint8_t> pixels, int width, int height) {
+  if (width <= 0 || height <= 0) return 0;
+  const int threshold = WholeThreshold(pixels);
+  std::array<TPatternTally, 2> tallies;  // dark on light, light on dark
+  std::vector<int> runs, starts;
+  std::array<std::vector<std::array<int, 2>>, 2> matches;
+  for (int y = 0; y < height; ++y) {
+    const std::uint8_t* row =
+        pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
+    runs.clear();
+    starts.clear();
+    bool dark_first = row[0] <= threshold;
+    bool dark = dark_first;
+    int start = 0;
+    for (int x = 1; x <= width; ++x) {
+      if (x == width || (row[x] <= threshold) != dark) {
+        runs.push_back(x - start);
+        starts.push_back(start);
+        start = x;
+        dark = !dark;
+      }
+    }
+    matches[0].clear();
+    matches[1].clear();
+    for (std::size_t i = 0; i + 5 <= runs.size(); ++i) {
+      if (!FinderRatio(runs.data() + i)) continue;
+      // Run i is dark when i has the first run's parity and it was dark.
+      const bool first_dark = (i % 2 == 0) == dark_first;
+      const int total = runs[i] + runs[i + 1] + runs[i + 2] + runs[i + 3] + runs[i + 4];
+      const int centre = starts[i + 2] + runs[i + 2] / 2;
+      matches[first_dark ? 0 : 1].push_back({centre, total / 7 + 1});
+    }
+    tallies[0].Row(matches[0]);
+    tallies[1].Row(matches[1]);
+  }
+  return std::max(tallies[0].Finish(), tallies[1].Finish());
+}
+
+}  // namespace scan

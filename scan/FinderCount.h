@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+namespace scan {
+
+// The most finder-like patterns (as CountFinderPatterns counts them) a
+// picture may hold for codes to be looked for in it. The decoder tries the
+// triples of the patterns it finds, so its time grows with about the cube of
+// their count: a picture tiled with 1200 of them takes it seconds a pass,
+// one with 3200 minutes. A page of a hundred codes counts about 600, and
+// the decoder finds its codes in under a second.
+inline constexpr int kMostFinderPatterns = 1000;
+// Past this many, only the decoder's defaults are tried (the picture, then
+// inverted), not the upscale, the other binarizers or the mirror.
+inline constexpr int kMostFinderPatternsForFallbacks = 400;
+
+// About how many finder patterns (dark-light-dark-light-dark runs in the
+// ratio 1:1:3:1:1 across, on at least two rows in turn) the picture shows, in
+// either polarity, whichever is more: a cheap count of what the decoder will
+// try, on a threshold over the whole picture. `pixels` holds the luminance,
+// `width` a row.
+int CountFinderPatterns(std::span<const std::uint8_t> pixels, int width, int height);
+
+}  // namespace scan
