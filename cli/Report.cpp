@@ -46,8 +46,7 @@ std::string VerdictText(const scan::TScanVerdict& verdict, int expected_size) {
 std::string DetectReport(const scan::TDetection& detection, std::size_t index,
                          const scan::TScanVerdict& verdict) {
   const scan::TFoundCode& code = detection.code;
-  std::string report = Modules(code.size) + ", version " + std::to_string(code.version) + "-" +
-                       scan::EcLevelName(code.level) + ", " +
+  std::string report = Modules(code.size) + ", version " + code.VersionName() + ", " +
                        std::to_string(detection.symbol.corrected) + " sampled modules corrected";
   if (code.light_on_dark) report += ", light on dark";
   report += "; the text picture " + VerdictText(verdict, code.size);

@@ -25,4 +25,9 @@ double TFoundCode::Area() const {
   return std::abs(twice) / 2;
 }
 
+std::string TFoundCode::VersionName() const {
+  if (micro && version == 1) return "M1";
+  return (micro ? "M" : "") + std::to_string(version) + "-" + EcLevelName(level);
+}
+
 }  // namespace scan

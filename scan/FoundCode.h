@@ -22,6 +22,7 @@ struct TFoundCode {
   std::string text;                          // the content as UTF-8
   std::vector<std::uint8_t> data_codewords;  // corrected, padding included
   TEcLevel level = TEcLevel::kL;
+  bool micro = false;  // a Micro QR code, version 1 .. 4 for M1 .. M4
   int version = 0;
   int size = 0;  // modules per side
   // The outer corners of the module grid, in the symbol's own order:
@@ -32,6 +33,9 @@ struct TFoundCode {
   bool mirrored = false;
   bool light_on_dark = false;  // found only in the inverted picture
 
+  // "6-H" for a QR code, "M3-L" for a Micro QR code ("M1" alone: it has
+  // error detection, no level).
+  std::string VersionName() const;
   // Side length of a module in pixels, averaged over the four sides.
   double ModuleSize() const;
   // The area the corners enclose, in square pixels.

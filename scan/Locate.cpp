@@ -61,20 +61,20 @@ TLuminance Doubled(const TLuminance& picture) {
 
 std::optional<TFoundCode> ToFoundCode(const ZXing::Result& result, double scale,
                                       bool light_on_dark) {
-  if (!result.isValid() || result.format() != ZXing::BarcodeFormat::QRCode) return std::nullopt;
+  if (!result.isValid() || !kQrFormats.testFlag(result.format())) return std::nullopt;
   const std::optional<TEcLevel> level = LevelOf(result);
   if (!level) return std::nullopt;
-  std::vector<std::uint8_t> codewords = CorrectedDataCodewords(result);
-  const std::optional<int> version = VersionForDataCodewords(*level, codewords.size());
+  const std::optional<int> version = SymbolVersion(result, *level);
   if (!version) return std::nullopt;
 
   TFoundCode code;
   code.payload.assign(result.bytes().begin(), result.bytes().end());
   code.text = result.text();
-  code.data_codewords = std::move(codewords);
+  code.data_codewords = CorrectedDataCodewords(result);
   code.level = *level;
+  code.micro = IsMicro(result);
   code.version = *version;
-  code.size = SymbolSize(*version);
+  code.size = code.micro ? MicroSymbolSize(*version) : SymbolSize(*version);
   const ZXing::Position& position = result.position();
   for (std::size_t i = 0; i < code.corners.size(); ++i) {
     code.corners[i] = {position[i].x / scale, position[i].y / scale};
@@ -91,7 +91,7 @@ std::vector<TFoundCode> Decode(const TLuminance& picture, ZXing::Binarizer binar
   const ZXing::ImageView view(picture.pixels.data(), picture.width, picture.height,
                               ZXing::ImageFormat::Lum);
   const auto hints = ZXing::DecodeHints()
-                         .setFormats(ZXing::BarcodeFormat::QRCode)
+                         .setFormats(kQrFormats)
                          .setTryHarder(true)
                          .setTryRotate(true)
                          .setBinarizer(binarizer);

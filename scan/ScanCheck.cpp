@@ -50,13 +50,7 @@ std::vector<std::uint8_t> Paint(const TModuleGrid& modules, int module_pixels, i
   return pixels;
 }
 
-std::optional<int> SizeOf(const ZXing::Result& result) {
-  const std::optional<TEcLevel> level = LevelOf(result);
-  if (!level) return std::nullopt;
-  const std::optional<int> version = SymbolVersion(result, *level);
-  if (!version) return std::nullopt;
-  return SymbolSize(*version);
-}
+std::optional<int> SizeOf(const ZXing::Result& result) { return SymbolSizeOf(result); }
 
 // Grid cells the found code spans, from its corners.
 int CellsSpanned(const ZXing::Position& position, int module_pixels) {
@@ -74,10 +68,8 @@ int CellsSpanned(const ZXing::Position& position, int module_pixels) {
 TScanVerdict CheckScan(const TModuleGrid& modules, const TExpectedCode& expected) {
   TScanVerdict verdict;
   if (modules.Size() == 0) return verdict;
-  const auto hints = ZXing::DecodeHints()
-                         .setFormats(ZXing::BarcodeFormat::QRCode)
-                         .setTryHarder(true)
-                         .setTryRotate(true);
+  const auto hints =
+      ZXing::DecodeHints().setFormats(kQrFormats).setTryHarder(true).setTryRotate(true);
   for (int module_pixels : ModulePixelsFor(modules.Size())) {
     int side = 0;
     const std::vector<std::uint8_t> pixels = Paint(modules, module_pixels, side);
@@ -115,10 +107,8 @@ TScanVerdict ScanModuleGrid(const TModuleGrid& modules) {
   const int module_pixels = ModulePixelsFor(modules.Size()).front();
   int side = 0;
   const std::vector<std::uint8_t> pixels = Paint(modules, module_pixels, side);
-  const auto hints = ZXing::DecodeHints()
-                         .setFormats(ZXing::BarcodeFormat::QRCode)
-                         .setTryHarder(true)
-                         .setTryRotate(true);
+  const auto hints =
+      ZXing::DecodeHints().setFormats(kQrFormats).setTryHarder(true).setTryRotate(true);
   try {
     for (const ZXing::Result& result : ZXing::ReadBarcodes(
              ZXing::ImageView(pixels.data(), side, side, ZXing::ImageFormat::Lum), hints)) {
@@ -139,8 +129,7 @@ TScanVerdict ScanModuleGrid(const TModuleGrid& modules) {
 bool DecodesAs(const std::uint8_t* pixels, int width, int height, const TExpectedCode& expected) {
   // The decoder's local threshold alone: its global one also reads rows far
   // apart, which zbarimg and later zxing-cpp releases do not.
-  const auto hints =
-      ZXing::DecodeHints().setFormats(ZXing::BarcodeFormat::QRCode).setTryHarder(true);
+  const auto hints = ZXing::DecodeHints().setFormats(kQrFormats).setTryHarder(true);
   ZXing::Results results;
   try {
     results = ZXing::ReadBarcodes(ZXing::ImageView(pixels, width, height, ZXing::ImageFormat::Lum),

@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+#include "scan/MicroSymbol.h"
 #include "scan/QrVersion.h"
 
 namespace scan {
@@ -32,10 +33,29 @@ inline std::optional<TEcLevel> LevelOf(const ZXing::Result& result) {
   return ParseEcLevel(result.ecLevel());
 }
 
-// The symbol's version: its count of data codewords names exactly one per
-// level.
-inline std::optional<int> SymbolVersion(const ZXing::Result& result, TEcLevel level) {
-  return VersionForDataCodewords(level, CorrectedDataCodewords(result).size());
+inline bool IsMicro(const ZXing::Result& result) {
+  return result.format() == ZXing::BarcodeFormat::MicroQRCode;
 }
+
+// The symbol's version (1 .. 4 for a Micro QR code's M1 .. M4): its count of
+// data codewords names exactly one per level.
+inline std::optional<int> SymbolVersion(const ZXing::Result& result, TEcLevel level) {
+  const std::size_t codewords = CorrectedDataCodewords(result).size();
+  return IsMicro(result) ? MicroVersionForDataCodewords(level, codewords)
+                         : VersionForDataCodewords(level, codewords);
+}
+
+// Modules per side of the symbol the result read.
+inline std::optional<int> SymbolSizeOf(const ZXing::Result& result) {
+  const std::optional<TEcLevel> level = ParseEcLevel(result.ecLevel());
+  if (!level) return std::nullopt;
+  const std::optional<int> version = SymbolVersion(result, *level);
+  if (!version) return std::nullopt;
+  return IsMicro(result) ? MicroSymbolSize(*version) : SymbolSize(*version);
+}
+
+// Both kinds of QR code, as every decode here looks for them.
+inline constexpr ZXing::BarcodeFormats kQrFormats =
+    ZXing::BarcodeFormat::QRCode | ZXing::BarcodeFormat::MicroQRCode;
 
 }  // namespace scan

@@ -45,6 +45,23 @@ inline TModuleGrid EncodeWithQrencode(const std::string& payload, int version, T
   return grid;
 }
 
+// qrencode's Micro QR symbol for `payload` in byte mode, at `version` (1 ..
+// 4 for M1 .. M4) exactly; qrencode picks the modes (M1 takes digits alone).
+inline TModuleGrid EncodeMicroWithQrencode(const std::string& payload, int version,
+                                           TEcLevel level) {
+  std::unique_ptr<QRcode, decltype(&QRcode_free)> code(
+      QRcode_encodeStringMQR(payload.c_str(), version, ToQrencode(level), QR_MODE_8, 1),
+      &QRcode_free);
+  if (!code || code->version != version) throw std::runtime_error("qrencode could not encode");
+  TModuleGrid grid(code->width);
+  for (int y = 0; y < code->width; ++y) {
+    for (int x = 0; x < code->width; ++x) {
+      grid.SetDark(x, y, (code->data[y * code->width + x] & 1) != 0);
+    }
+  }
+  return grid;
+}
+
 // `modules` painted `pixels` px a module inside a light border of `border`
 // modules.
 inline graphics::TBitmap Paint(const TModuleGrid& modules, int pixels, int border,
