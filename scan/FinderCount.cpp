@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <optional>
 #include <vector>
 
 namespace scan {
@@ -44,17 +45,20 @@ bool FinderRatio(const int* runs) {
 struct TCandidate {
   int centre_x = 0;
   int reach = 0;  // how far another row's centre may lie: a module
+  int width = 0;  // the pattern's width across, in pixels
+  int first_row = 0;
   int rows = 0;
 };
 
 // Patterns of one polarity: a row's match continues a candidate of the
-// row before whose centre lies within a module, or starts a new one.
+// row before whose centre lies within a module, or starts a new one. Those
+// seen on two rows or more are kept.
 class TPatternTally {
  public:
-  void Row(const std::vector<std::array<int, 2>>& matches) {
+  void Row(int y, const std::vector<std::array<int, 3>>& matches) {
     std::vector<TCandidate> next;
     std::size_t k = 0;
-    for (const auto& [centre, reach] : matches) {
+    for (const auto& [centre, reach, width] : matches) {
       while (k < open_.size() && open_[k].centre_x + open_[k].reach < centre) Close(open_[k++]);
       if (k < open_.size() && std::abs(open_[k].centre_x - centre) <= open_[k].reach) {
         TCandidate continued = open_[k++];
@@ -62,26 +66,76 @@ class TPatternTally {
         ++continued.rows;
         next.push_back(continued);
       } else {
-        next.push_back({centre, reach, 1});
+        next.push_back({centre, reach, width, y, 1});
       }
     }
     while (k < open_.size()) Close(open_[k++]);
     open_ = std::move(next);
   }
-  int Finish() {
+  std::vector<TCandidate> Finish() {
     for (const TCandidate& candidate : open_) Close(candidate);
     open_.clear();
-    return count_;
+    return std::move(kept_);
   }
 
  private:
   void Close(const TCandidate& candidate) {
-    if (candidate.rows >= 2) ++count_;
+    if (candidate.rows >= 2) kept_.push_back(candidate);
   }
 
   std::vector<TCandidate> open_;  // seen on the row before, by centre
-  int count_ = 0;
+  std::vector<TCandidate> kept_;
 };
+
+// Whether the line through a candidate's centre in direction (dx, dy)
+// shows the same pattern, about as long as the pattern is wide (a diagonal
+// step being 1.41 px): the decoder's own cross-checks, which noise and text
+// mostly fail.
+bool Crosses(std::span<const std::uint8_t> pixels, int width, int height, int threshold,
+             const TCandidate& candidate, bool dark_first, int dx, int dy) {
+  const int x = candidate.centre_x;
+  const int y = candidate.first_row + candidate.rows / 2;
+  auto dark = [&](int k) {
+    const int px = x + k * dx, py = y + k * dy;
+    if (px < 0 || py < 0 || px >= width || py >= height) return std::optional<bool>();
+    return std::optional<bool>(
+        (pixels[static_cast<std::size_t>(py) * static_cast<std::size_t>(width) +
+                static_cast<std::size_t>(px)] <= threshold) == dark_first);
+  };
+  const int most = 2 * candidate.width;  // a run longer than this is no part of it
+  // The centre run, then two runs to either side of it.
+  std::array<int, 5> runs{};
+  int back = 0, ahead = 0;
+  while (dark(back - 1).value_or(false) && -back < most) --back;
+  while (dark(ahead + 1).value_or(false) && ahead < most) ++ahead;
+  runs[2] = ahead - back + 1;
+  for (int side : {-1, 1}) {
+    int at = side < 0 ? back : ahead;
+    for (int k = 0; k < 2; ++k) {
+      const bool want_dark = k == 1;
+      int length = 0;
+      while (length < most && dark(at + side) == std::optional<bool>(want_dark)) {
+        at += side;
+        ++length;
+      }
+      if (length == 0) return false;
+      runs[side < 0 ? static_cast<std::size_t>(1 - k) : static_cast<std::size_t>(3 + k)] = length;
+    }
+  }
+  const int steps = runs[0] + runs[1] + runs[2] + runs[3] + runs[4];
+  const int across = dx != 0 && dy != 0 ? candidate.width * 5 / 7 : candidate.width;
+  return FinderRatio(runs.data()) && 2 * steps >= across && steps <= 2 * across;
+}
+
+bool LooksLikeAFinder(std::span<const std::uint8_t> pixels, int width, int height, int threshold,
+                      const TCandidate& candidate, bool dark_first) {
+  const int x = candidate.centre_x;
+  const int y = candidate.first_row + candidate.rows / 2;
+  const bool centre_dark = (pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                                   static_cast<std::size_t>(x)] <= threshold) == dark_first;
+  return centre_dark && Crosses(pixels, width, height, threshold, candidate, dark_first, 0, 1) &&
+         Crosses(pixels, width, height, threshold, candidate, dark_first, 1, 1);
+}
 
 }  // namespace
 
@@ -90,13 +144,13 @@ int CountFinderPatterns(std::span<const std::uint8_t> pixels, int width, int hei
   const int threshold = WholeThreshold(pixels);
   std::array<TPatternTally, 2> tallies;  // dark on light, light on dark
   std::vector<int> runs, starts;
-  std::array<std::vector<std::array<int, 2>>, 2> matches;
+  std::array<std::vector<std::array<int, 3>>, 2> matches;
   for (int y = 0; y < height; ++y) {
     const std::uint8_t* row =
         pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
     runs.clear();
     starts.clear();
-    bool dark_first = row[0] <= threshold;
+    const bool dark_first = row[0] <= threshold;
     bool dark = dark_first;
     int start = 0;
     for (int x = 1; x <= width; ++x) {
@@ -115,12 +169,20 @@ int CountFinderPatterns(std::span<const std::uint8_t> pixels, int width, int hei
       const bool first_dark = (i % 2 == 0) == dark_first;
       const int total = runs[i] + runs[i + 1] + runs[i + 2] + runs[i + 3] + runs[i + 4];
       const int centre = starts[i + 2] + runs[i + 2] / 2;
-      matches[first_dark ? 0 : 1].push_back({centre, total / 7 + 1});
+      matches[first_dark ? 0 : 1].push_back({centre, total / 7 + 1, total});
     }
-    tallies[0].Row(matches[0]);
-    tallies[1].Row(matches[1]);
+    tallies[0].Row(y, matches[0]);
+    tallies[1].Row(y, matches[1]);
   }
-  return std::max(tallies[0].Finish(), tallies[1].Finish());
+  int most = 0;
+  for (int polarity = 0; polarity < 2; ++polarity) {
+    int alike = 0;
+    for (const TCandidate& candidate : tallies[static_cast<std::size_t>(polarity)].Finish()) {
+      if (LooksLikeAFinder(pixels, width, height, threshold, candidate, polarity == 0)) ++alike;
+    }
+    most = std::max(most, alike);
+  }
+  return most;
 }
 
 }  // namespace scan

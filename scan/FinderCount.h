@@ -8,18 +8,19 @@ namespace scan {
 // The most finder-like patterns (as CountFinderPatterns counts them) a
 // picture may hold for codes to be looked for in it. The decoder tries the
 // triples of the patterns it finds, so its time grows with about the cube of
-// their count: a picture tiled with 1200 of them takes it seconds a pass,
-// one with 3200 minutes. A page of a hundred codes counts about 600, and
-// the decoder finds its codes in under a second.
-inline constexpr int kMostFinderPatterns = 1000;
+// their count when they are alike: a picture tiled with 625 of them takes it
+// seconds, one with 1681 minutes. A page of a hundred codes has 300, and the
+// decoder finds one of them in under a second.
+inline constexpr int kMostFinderPatterns = 400;
 // Past this many, only the decoder's defaults are tried (the picture, then
 // inverted), not the upscale, the other binarizers or the mirror.
-inline constexpr int kMostFinderPatternsForFallbacks = 400;
+inline constexpr int kMostFinderPatternsForFallbacks = 150;
 
-// About how many finder patterns (dark-light-dark-light-dark runs in the
-// ratio 1:1:3:1:1 across, on at least two rows in turn) the picture shows, in
-// either polarity, whichever is more: a cheap count of what the decoder will
-// try, on a threshold over the whole picture. `pixels` holds the luminance,
+// About how many finder patterns the picture shows, in either polarity,
+// whichever is more: dark-light-dark-light-dark runs in the ratio 1:1:3:1:1
+// across, on at least two rows in turn, that show the same ratio down and
+// along a diagonal through their centre. A cheap count of what the decoder
+// will try (its own cross-checks, on a threshold over the whole picture). `pixels` holds the luminance,
 // `width` a row.
 int CountFinderPatterns(std::span<const std::uint8_t> pixels, int width, int height);
 

@@ -51,14 +51,20 @@ TEST(CountFinderPatterns, CountsEachPatternOnceInEitherPolarity) {
                        Case{10, 2, true}, Case{25, 5, false}}) {
     SCOPED_TRACE(std::to_string(c.tiles) + " tiles of " + std::to_string(c.module) + " px");
     const TTiled tiled = FinderTiles(c.tiles, c.module, c.inverted);
-    // The light rows between a pattern's rings read as a pattern of the
-    // other polarity too, as they do to the decoder: up to two a pattern.
-    const int count = CountFinderPatterns(tiled.pixels, tiled.side, tiled.side);
-    EXPECT_GE(count, c.tiles * c.tiles);
-    EXPECT_LE(count, 2 * c.tiles * c.tiles);
+    EXPECT_EQ(CountFinderPatterns(tiled.pixels, tiled.side, tiled.side), c.tiles * c.tiles);
   }
   const std::vector<std::uint8_t> blank(100 * 100, 255);
   EXPECT_EQ(CountFinderPatterns(blank, 100, 100), 0);
+  // Noise shows the ratio across two rows often, and down and along a
+  // diagonal as well seldom: a 1000 x 1000 picture of random pixels counts a
+  // handful, where counting rows alone gave hundreds.
+  std::vector<std::uint8_t> noise(1000 * 1000);
+  std::uint32_t state = 12345;
+  for (std::uint8_t& pixel : noise) {
+    state = state * 1664525u + 1013904223u;
+    pixel = static_cast<std::uint8_t>(state >> 24);
+  }
+  EXPECT_LE(CountFinderPatterns(noise, 1000, 1000), 20);
 }
 
 graphics::TBitmap ToPicture(const TTiled& tiled) {
@@ -75,12 +81,12 @@ graphics::TBitmap ToPicture(const TTiled& tiled) {
 }
 
 TEST(LocateCodes, APictureTiledWithFinderPatternsIsRefusedBeforeTheDecoder) {
-  // 40 x 40 patterns: the decoder alone would take minutes over them.
+  // 40 x 40 patterns: the decoder would take minutes over them.
   try {
     LocateCodes(ToPicture(FinderTiles(40, 3)));
     ADD_FAILURE() << "no refusal";
   } catch (const ETooManyFinderPatterns& error) {
-    EXPECT_NE(std::string(error.Message()).find("more than the 1000 looked through"),
+    EXPECT_NE(std::string(error.Message()).find("more than the 400 looked through"),
               std::string::npos)
         << error.Message();
   }
