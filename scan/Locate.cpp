@@ -14,9 +14,11 @@ namespace scan {
 namespace {
 
 // Pictures up to this side are also tried at twice their size: small modules
-// (under about 3 px) are found more often that way, and larger pictures gain
-// nothing for four times the memory.
-constexpr int kUpscaleMaxSide = 2048;
+// (under about 3 px) are found more often that way. Every code of the
+// public sample sets that needed it was in a picture of 256 px or less;
+// larger pictures gain little for four times the pixels to search, which
+// would double the time a picture without a code takes to give up.
+constexpr int kUpscaleMaxSide = 1024;
 
 struct TLuminance {
   std::vector<std::uint8_t> pixels;
@@ -120,12 +122,10 @@ std::vector<TFoundCode> DecodeWithFallbacks(const TLuminance& picture, bool ligh
     found = Decode(Doubled(picture), ZXing::Binarizer::LocalAverage, 2, light_on_dark);
     if (!found.empty()) return found;
   }
-  for (ZXing::Binarizer binarizer :
-       {ZXing::Binarizer::FixedThreshold, ZXing::Binarizer::GlobalHistogram}) {
-    found = Decode(picture, binarizer, 1, light_on_dark);
-    if (!found.empty()) return found;
-  }
-  return found;
+  // The global histogram reads a code in uneven light that the local one
+  // splits; a fixed threshold found no code of the sample sets that the
+  // others missed, so it is not tried.
+  return Decode(picture, ZXing::Binarizer::GlobalHistogram, 1, light_on_dark);
 }
 
 TLuminance MirroredLeftToRight(TLuminance picture) {
