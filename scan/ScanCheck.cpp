@@ -65,7 +65,9 @@ int CellsSpanned(const ZXing::Position& position, int module_pixels) {
 
 }  // namespace
 
-TScanVerdict CheckScan(const TModuleGrid& modules, const TExpectedCode& expected) {
+namespace {
+
+TScanVerdict CheckScanAsDrawn(const TModuleGrid& modules, const TExpectedCode& expected) {
   TScanVerdict verdict;
   if (modules.Size() == 0) return verdict;
   const auto hints =
@@ -101,7 +103,7 @@ TScanVerdict CheckScan(const TModuleGrid& modules, const TExpectedCode& expected
   return verdict;
 }
 
-TScanVerdict ScanModuleGrid(const TModuleGrid& modules) {
+TScanVerdict ScanModuleGridAsDrawn(const TModuleGrid& modules) {
   TScanVerdict verdict;
   if (modules.Size() == 0) return verdict;
   const int module_pixels = ModulePixelsFor(modules.Size()).front();
@@ -124,6 +126,24 @@ TScanVerdict ScanModuleGrid(const TModuleGrid& modules) {
     // the decoder gave up: nothing found
   }
   return verdict;
+}
+
+}  // namespace
+
+TScanVerdict CheckScan(const TModuleGrid& modules, const TExpectedCode& expected) {
+  const TScanVerdict verdict = CheckScanAsDrawn(modules, expected);
+  if (verdict.outcome == TScanOutcome::kScansAsCode) return verdict;
+  // A code seen in a mirror is written as the mirror shows it; a camera
+  // pointed at that text sees it mirrored too, and readers that turn it back
+  // read it. The decoder here does not always, so it is shown it turned back.
+  const TScanVerdict mirrored = CheckScanAsDrawn(modules.Transformed({0, true}), expected);
+  return mirrored.outcome == TScanOutcome::kScansAsCode ? mirrored : verdict;
+}
+
+TScanVerdict ScanModuleGrid(const TModuleGrid& modules) {
+  const TScanVerdict verdict = ScanModuleGridAsDrawn(modules);
+  if (verdict.outcome != TScanOutcome::kDoesNotScan) return verdict;
+  return ScanModuleGridAsDrawn(modules.Transformed({0, true}));
 }
 
 bool DecodesAs(const std::uint8_t* pixels, int width, int height, const TExpectedCode& expected) {

@@ -32,12 +32,15 @@ struct TExpectedCode {
 // with `expected`: the content and the size must both match, and the code
 // must span as many grid cells as it has modules. A grid of the wrong count
 // can still hold the right code at another scale; that is not a success.
+// A grid that does not scan is tried mirrored too: a code seen in a mirror
+// is written mirrored, and readers that turn it back read it.
 TScanVerdict CheckScan(const TModuleGrid& modules, const TExpectedCode& expected);
 
 // What `modules` scan as, painted as CheckScan paints them at 4 px a
 // module: the first code found (its payload and size), or kDoesNotScan with
-// nothing found. kScansAsCode when it spans one grid cell a module,
-// kScansAsOtherSize when it is drawn over more cells.
+// nothing found (mirrored too, as CheckScan tries it). kScansAsCode when it
+// spans one grid cell a module, kScansAsOtherSize when it is drawn over more
+// cells.
 TScanVerdict ScanModuleGrid(const TModuleGrid& modules);
 
 // Whether the grey picture (`width` x `height` bytes, rows top first)

@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/graphics/BmpReader.h"
 #include "platform/rtl/FileAccess.h"
 #include "scan/Detect.h"
 #include "scan/ScanCheck.h"
 #include "scan/TextCheck.h"
+#include "tests/scan/QrencodeOracle.h"
 
 namespace scan {
 namespace {
@@ -63,6 +65,18 @@ TEST(CheckScan, AnotherPayloadIsNotThePicturesCode) {
   const TDetection detection = DetectCode(Sample());
   EXPECT_EQ(CheckScan(detection.symbol.modules, {{'X'}, detection.code.size}).outcome,
             TScanOutcome::kDoesNotScan);
+}
+
+TEST(CheckScan, AMirroredSymbolScansAsACameraTurningItBackReadsIt) {
+  // zxing-cpp 1.4 does not read this one mirrored by itself.
+  const std::string payload = "TESSARIN generated v5-H";
+  const TModuleGrid mirrored =
+      testing::EncodeWithQrencode(payload, 5, TEcLevel::kH).Transformed({0, true});
+  const std::vector<std::uint8_t> bytes(payload.begin(), payload.end());
+  EXPECT_EQ(CheckScan(mirrored.WithBorder(2), {bytes, 37}).outcome, TScanOutcome::kScansAsCode);
+  const TScanVerdict read = ScanModuleGrid(mirrored.WithBorder(2));
+  EXPECT_EQ(read.outcome, TScanOutcome::kScansAsCode);
+  EXPECT_EQ(read.found_payload, bytes);
 }
 
 TEST(CheckTextPicture, NoCodeInThePicture) {
