@@ -1,5 +1,7 @@
 #include "scan/MicroSymbol.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <stdexcept>
 #include <vector>
 
