@@ -19,6 +19,7 @@
 #include "platform/graphics/JpegRows.h"
 #include "platform/graphics/PictureErrors.h"
 #include "platform/graphics/PictureFile.h"
+#include "platform/graphics/PixelLimit.h"
 #include "platform/graphics/PngReader.h"
 #include "platform/graphics/WebpReader.h"
 #include "platform/rtl/Errors.h"
@@ -79,7 +80,7 @@ std::optional<std::int32_t> ReferenceCount(std::string_view text) {
   return static_cast<std::int32_t>(value);
 }
 
-enum class Refusal { kNone, kInvalid, kOutOfMemory };
+enum class Refusal { kNone, kInvalid, kOutOfMemory, kTooLarge };
 
 struct Decoded {
   std::optional<graphics::TBitmap> picture;
@@ -95,6 +96,8 @@ Decoded Decode(Action&& action) {
     decoded.refusal = Refusal::kInvalid;
   } catch (const rtl::EOutOfMemory&) {
     decoded.refusal = Refusal::kOutOfMemory;
+  } catch (const graphics::EPictureTooLarge&) {
+    decoded.refusal = Refusal::kTooLarge;
   }
   return decoded;
 }
@@ -186,6 +189,8 @@ void CheckCompressedReader(std::span<const std::uint8_t> input, Decode decode) {
     return;
   } catch (const rtl::EOutOfMemory&) {
     return;
+  } catch (const graphics::EPictureTooLarge&) {
+    return;
   }
   TouchLastPixel(*first);
   // The first picture still holds its share: the second decode gets a
@@ -218,6 +223,8 @@ void CheckJpegRows(std::span<const std::uint8_t> input) {
     whole_reason = error.Message();
   } catch (const rtl::EOutOfMemory&) {
     return;
+  } catch (const graphics::EPictureTooLarge&) {
+    return;  // the rows read the same header and refuse it alike
   }
   rtl::TMemoryBudget budget(kFuzzBudget);
   std::unique_ptr<graphics::TJpegRows> rows;
