@@ -54,6 +54,26 @@ std::uint32_t BigEndian32(const std::uint8_t* bytes) {
          (std::uint32_t{bytes[2]} << 8) | bytes[3];
 }
 
+// The PNG chunk checksum (CRC-32, as zlib computes it).
+std::uint32_t Crc32(const std::uint8_t* bytes, std::size_t size) {
+  std::uint32_t crc = 0xFFFFFFFFu;
+  for (std::size_t i = 0; i < size; ++i) {
+    crc ^= bytes[i];
+    for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+  }
+  return ~crc;
+}
+
+// The header's own checksum, before anything is made from the size it
+// claims: the decoder looks at it only once rows are decoded.
+void CheckHeaderChecksum(std::span<const std::uint8_t> bytes) {
+  constexpr std::size_t kHeaderEnd = 8 + 4 + 4 + 13;  // signature, length, type, fields
+  if (bytes.size() < kHeaderEnd + 4 || BigEndian32(bytes.data() + 8) != 13) return;
+  if (Crc32(bytes.data() + 12, 4 + 13) != BigEndian32(bytes.data() + kHeaderEnd)) {
+    throw EInvalidPng("the header's checksum is wrong");
+  }
+}
+
 bool IsLetter(std::uint8_t byte) {
   return (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z');
 }
@@ -174,6 +194,7 @@ TBitmap DecodePng(std::span<const std::uint8_t> bytes, rtl::TMemoryBudget& budge
   Check(spng_set_crc_action(context.get(), SPNG_CRC_ERROR, SPNG_CRC_ERROR));
   Check(spng_set_png_buffer(context.get(), bytes.data(), bytes.size()));
 
+  CheckHeaderChecksum(bytes);
   spng_ihdr header{};
   Check(spng_get_ihdr(context.get(), &header));
   CheckChunks(bytes);

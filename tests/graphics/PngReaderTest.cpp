@@ -134,6 +134,16 @@ TEST(DecodePng, HugeDimensionsAreRefusedBeforeDecoding) {
   EXPECT_THROW(DecodePng(WithSize(0x7FFFFFFF, 0x7FFFFFFF)), std::exception);
   rtl::TMemoryBudget quarter_gigabyte(std::uint64_t{1} << 28);
   EXPECT_THROW(DecodePng(WithSize(10000, 10000), quarter_gigabyte), rtl::EOutOfMemory);
+  // A header whose checksum is wrong is refused before its size counts.
+  std::vector<std::uint8_t> broken = WithSize(10000, 10000);
+  broken[29] ^= 1;
+  try {
+    DecodePng(broken, quarter_gigabyte);
+    ADD_FAILURE() << "a broken header decoded";
+  } catch (const EInvalidPng& error) {
+    EXPECT_EQ(std::string(error.Message()),
+              "PNG image is not valid (the header's checksum is wrong)");
+  }
   // An opaque picture is decoded straight into its raster, which is all
   // the budget must hold; a transparent one also needs a row of the
   // decoder's RGBA, an interlaced one all of it.
