@@ -219,7 +219,8 @@ Outcome Read(const cli::ReadCommand& options) {
   if (options.payload_file) rtl::WriteFileBytes(*options.payload_file, found.found_payload);
   outcome.report = "read: " + size + " x " + size + " characters, a " +
                    std::to_string(found.found_size) + " x " + std::to_string(found.found_size) +
-                   " QR code: " + cli::QuotedPayload(found.found_payload);
+                   (found.found_micro ? " Micro QR code: " : " QR code: ") +
+                   cli::QuotedPayload(found.found_payload);
   if (!options.check) return outcome;
 
   cli::PasteOptions paste = options.paste;

@@ -87,6 +87,7 @@ TScanVerdict CheckScanAsDrawn(const TModuleGrid& modules, const TExpectedCode& e
       TScanVerdict seen;
       seen.found_payload.assign(result.bytes().begin(), result.bytes().end());
       seen.found_size = SizeOf(result).value_or(0);
+      seen.found_micro = IsMicro(result);
       seen.found_cells = CellsSpanned(result.position(), module_pixels);
       if (seen.found_payload != expected.payload) {
         if (verdict.found_size == 0) verdict = seen;  // something else: keep looking
@@ -117,6 +118,7 @@ TScanVerdict ScanModuleGridAsDrawn(const TModuleGrid& modules) {
       if (!result.isValid()) continue;
       verdict.found_payload.assign(result.bytes().begin(), result.bytes().end());
       verdict.found_size = SizeOf(result).value_or(0);
+      verdict.found_micro = IsMicro(result);
       verdict.found_cells = CellsSpanned(result.position(), module_pixels);
       verdict.outcome = verdict.found_size == verdict.found_cells ? TScanOutcome::kScansAsCode
                                                                   : TScanOutcome::kScansAsOtherSize;

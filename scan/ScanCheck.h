@@ -16,8 +16,9 @@ enum class TScanOutcome {
 
 struct TScanVerdict {
   TScanOutcome outcome = TScanOutcome::kDoesNotScan;
-  int found_size = 0;   // modules per side of what was found, when anything
-  int found_cells = 0;  // grid cells it spans per side
+  int found_size = 0;        // modules per side of what was found, when anything
+  int found_cells = 0;       // grid cells it spans per side
+  bool found_micro = false;  // what was found is a Micro QR code
   std::vector<std::uint8_t> found_payload;
 };
 

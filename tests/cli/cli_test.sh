@@ -287,6 +287,11 @@ row_read() {
   check "read: size and payload" grep -q "^tessarin-cli: read: 25 x 25 characters, a 21 x 21 QR code: \"TESSARIN\"$" "$work/err"
   check "read --check: the rendered verdict" grep -q "check: as text in WenQuanYi Micro Hei at 16 px.*: reads" "$work/err"
   check "read: nothing on standard output" test ! -s "$work/out"
+  # A Micro QR code reads back as one.
+  qrencode -M -v 3 -s 4 -o "$work/micro.png" 'micro'
+  "$cli" --detect "$work/micro.png" >"$work/micro.txt" 2>/dev/null
+  run --read "$work/micro.txt"
+  check "read: a Micro QR code" grep -q "a 15 x 15 Micro QR code: \"micro\"$" "$work/err"
   head -n 10 "$work/text.txt" >"$work/cut.txt"
   expect_failure "read: rows lost" "10 rows of 25 characters: a text picture is square (a wrapped row, or rows lost?)" \
     --read "$work/cut.txt"
