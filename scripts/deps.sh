@@ -34,9 +34,10 @@ BUILD_PACKAGES=(cmake g++ make pkg-config libzxing-dev libspng-dev libturbojpeg0
 # The window, its icon's SVG reader and its text font.
 APP_PACKAGES=(qt6-base-dev libgl-dev libqt6svg6 fonts-wqy-microhei qt6-tools-dev qt6-l10n-tools)
 # The test suite, with libqrencode as an independent encoder (and its command,
-# which the end-to-end runs make pictures with); three CJK fonts,
+# which the end-to-end runs make pictures with), ccache (the core's compiles
+# shared between the test trees); three CJK fonts,
 # Pillow, zbarimg and node (for zxing-wasm) to check the rendered verdict.
-TEST_PACKAGES=(libgtest-dev libqrencode-dev qrencode qt6-image-formats-plugins fonts-wqy-microhei
+TEST_PACKAGES=(libgtest-dev libqrencode-dev qrencode ccache qt6-image-formats-plugins fonts-wqy-microhei
   fonts-wqy-zenhei fonts-noto-cjk python3-pil zbar-tools nodejs)
 # Installing and packaging checks: the manual page, the desktop entry and
 # metadata validators, the Debian package's tools.
