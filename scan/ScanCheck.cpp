@@ -50,8 +50,6 @@ std::vector<std::uint8_t> Paint(const TModuleGrid& modules, int module_pixels, i
   return pixels;
 }
 
-std::optional<int> SizeOf(const ZXing::Result& result) { return SymbolSizeOf(result); }
-
 // Grid cells the found code spans, from its corners.
 int CellsSpanned(const ZXing::Position& position, int module_pixels) {
   double perimeter = 0;
@@ -86,7 +84,7 @@ TScanVerdict CheckScanAsDrawn(const TModuleGrid& modules, const TExpectedCode& e
       if (!result.isValid()) continue;
       TScanVerdict seen;
       seen.found_payload.assign(result.bytes().begin(), result.bytes().end());
-      seen.found_size = SizeOf(result).value_or(0);
+      seen.found_size = SymbolSizeOf(result).value_or(0);
       seen.found_micro = IsMicro(result);
       seen.found_cells = CellsSpanned(result.position(), module_pixels);
       if (seen.found_payload != expected.payload) {
@@ -117,7 +115,7 @@ TScanVerdict ScanModuleGridAsDrawn(const TModuleGrid& modules) {
              ZXing::ImageView(pixels.data(), side, side, ZXing::ImageFormat::Lum), hints)) {
       if (!result.isValid()) continue;
       verdict.found_payload.assign(result.bytes().begin(), result.bytes().end());
-      verdict.found_size = SizeOf(result).value_or(0);
+      verdict.found_size = SymbolSizeOf(result).value_or(0);
       verdict.found_micro = IsMicro(result);
       verdict.found_cells = CellsSpanned(result.position(), module_pixels);
       verdict.outcome = verdict.found_size == verdict.found_cells ? TScanOutcome::kScansAsCode
@@ -160,7 +158,7 @@ bool DecodesAs(const std::uint8_t* pixels, int width, int height, const TExpecte
     return false;
   }
   return std::any_of(results.begin(), results.end(), [&](const ZXing::Result& result) {
-    return result.isValid() && SizeOf(result) == expected.size &&
+    return result.isValid() && SymbolSizeOf(result) == expected.size &&
            std::equal(result.bytes().begin(), result.bytes().end(), expected.payload.begin(),
                       expected.payload.end());
   });
