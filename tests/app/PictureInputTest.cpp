@@ -137,7 +137,9 @@ TEST_F(PictureInputTest, TheDialogStaysWithBmpFiles) {
 // Names as file managers send them: spaces as %20, other bytes escaped, and
 // this machine named "localhost".
 TEST_F(PictureInputTest, DroppedNamesOpenAsTheFileSystemSpellsThem) {
-  const fs::path folder = fs::temp_directory_path() / "tessarin drop test";
+  const fs::path folder =
+      fs::temp_directory_path() /
+      ("tessarin drop test " + std::to_string(QCoreApplication::applicationPid()));
   fs::create_directories(folder);
   for (const char* name : {"with space.bmp", "100%.bmp", "écran 二.bmp"}) {
     SCOPED_TRACE(name);

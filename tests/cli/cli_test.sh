@@ -369,11 +369,10 @@ row_picture_formats() {
   done
 }
 
-row_three_ways() {
+three_ways_over() {  # three_ways_over PICTURE...: each at four cell counts, in both encodings
   differ=0
   RANDOM=12
-  for picture in "$samples"/bmp/*.bmp "$samples"/png/*.png "$samples"/scan/*.bmp \
-    "$samples"/picture/*.jpg "$samples"/picture/*.webp "$samples"/regressions/bmp_reader/*; do
+  for picture in "$@"; do
     for count in 1 2 $((RANDOM % 40 + 3)) $((RANDOM % 300 + 1)); do
       same_three_ways "$(basename "$picture")" "$picture" -n "$count" || differ=$((differ + 1))
       same_three_ways "$(basename "$picture")" "$picture" -n "$count" --encoding cp936 ||
@@ -381,6 +380,22 @@ row_three_ways() {
     done
   done
   check "sampled, whole and standard input agree on every sample" test "$differ" -eq 0
+}
+
+# Three rows, so that they run side by side.
+row_three_ways_bmp() {
+  three_ways_over "$samples"/bmp/*.bmp "$samples"/regressions/bmp_reader/*
+}
+
+row_three_ways_png_and_scans() {
+  three_ways_over "$samples"/png/*.png "$samples"/scan/*.bmp
+}
+
+row_three_ways_jpeg_and_webp() {
+  three_ways_over "$samples"/picture/*.jpg "$samples"/picture/*.webp
+}
+
+row_three_ways_text_forms() {
   differ=0
   for picture in "$samples"/bmp/im-1.bmp "$samples"/bmp/im-rle8.bmp "$samples"/png/rgb8.png; do
     for count in 3 25 77; do
@@ -392,6 +407,9 @@ row_three_ways() {
     done
   done
   check "every text form streams as the whole conversion writes it" test "$differ" -eq 0
+}
+
+row_three_ways_cut_short() {
   differ=0
   for picture in im-1.bmp im-24.bmp im-565.bmp hand-8-short-palette.bmp hand-topdown-24.bmp; do
     size=$(wc -c <"$samples/bmp/$picture")

@@ -1,6 +1,7 @@
 // The sampled reader against decoding the whole picture: the same pixels,
 // and the same files refused the same way.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -47,11 +48,12 @@ Refusal RefusalOf(Action&& action) {
 class BmpPixelReader : public ::testing::Test {
  protected:
   void SetUp() override {
-    // One folder a test: CTest runs them side by side, each in a process of
-    // its own, and a shared file would be rewritten under another's reader.
+    // One folder a test process: CTest runs them side by side (and two test
+    // trees may run at once), and a shared file would be rewritten under
+    // another's reader.
     folder_ = std::filesystem::temp_directory_path() /
-              ("tessarin-pixel-reader-" +
-               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+              ("tessarin-pixel-reader-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::create_directories(folder_);
   }
   void TearDown() override { std::filesystem::remove_all(folder_); }
@@ -235,7 +237,8 @@ TEST_F(BmpPixelReader, EmptyFileIsTheEmptyPicture) {
 #if !defined(_WIN32)
 TEST(BmpPixelReaderShrinking, AFileThatShrinksAfterItsCheckIsInvalidNotReadPastItsEnd) {
   const std::filesystem::path path =
-      std::filesystem::temp_directory_path() / "tessarin-pixel-reader-shrinks.bmp";
+      std::filesystem::temp_directory_path() /
+      ("tessarin-pixel-reader-shrinks-" + std::to_string(::getpid()) + ".bmp");
   const Bytes bytes = graphics::test::ReadSample("im-24.bmp");
   std::ofstream(path, std::ios::binary)
       .write(reinterpret_cast<const char*>(bytes.data()),

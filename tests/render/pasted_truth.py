@@ -14,6 +14,7 @@ import os
 import subprocess
 import sys
 from collections import Counter
+from concurrent.futures import ThreadPoolExecutor
 
 from PIL import Image, ImageDraw, ImageFilter, ImageFont
 
@@ -69,25 +70,35 @@ def ours(font_file, size, line_height, background, pair):
     return ": reads" in line[0]
 
 
-cases = []
-for family, font_file in FONTS.items():
-    for size in SIZES:
-        for line_height in LINE_HEIGHTS:
-            for background in BACKGROUNDS:
-                for pair in PAIRS:
-                    name = os.path.join(
-                        work, f"{family.replace(' ', '_')}-{size}-{line_height}-{background}-"
+def make_case(family, font_file, size, line_height, background, pair):
+    name = os.path.join(work, f"{family.replace(' ', '_')}-{size}-{line_height}-{background}-"
                               f"{ord(pair[0]):x}.png")
-                    draw(font_file, size, line_height, background, pair).save(name)
-                    zbar = subprocess.run(["zbarimg", "-q", "--raw", name],
-                                          capture_output=True, text=True).stdout.strip()
-                    cases.append({"family": family, "size": size, "line_height": line_height,
-                                  "background": background, "pair": pair, "file": name,
-                                  "zbar": zbar == payload,
-                                  "ours": ours(font_file, size, line_height, background, pair)})
+    draw(font_file, size, line_height, background, pair).save(name)
+    return {"family": family, "size": size, "line_height": line_height,
+            "background": background, "pair": pair, "file": name,
+            "ours": ours(font_file, size, line_height, background, pair),
+            # One zbarimg a picture: it carries state from one picture to the
+            # next, which changes what it reads.
+            "zbar": subprocess.run(["zbarimg", "-q", "--raw", name], capture_output=True,
+                                   text=True).stdout.strip() == payload}
 
-decoded = subprocess.run(["node", os.path.join(oracle, "decode.mjs")] + [c["file"] for c in cases],
-                         check=True, capture_output=True, text=True).stdout.splitlines()
+
+grid = [(family, font_file, size, line_height, background, pair)
+        for family, font_file in FONTS.items() for size in SIZES for line_height in LINE_HEIGHTS
+        for background in BACKGROUNDS for pair in PAIRS]
+# Each case waits mostly on tessarin-cli and zbarimg; Pillow lets go of the
+# interpreter while it blurs.
+def zxing3_decode(files):
+    return subprocess.run(["node", os.path.join(oracle, "decode.mjs")] + files, check=True,
+                          capture_output=True, text=True).stdout.splitlines()
+
+
+workers = os.cpu_count() or 1
+with ThreadPoolExecutor(workers) as pool:
+    cases = list(pool.map(lambda args: make_case(*args), grid))
+    files = [c["file"] for c in cases]
+    decoded = [line for lines in pool.map(zxing3_decode, [files[k::workers] for k in range(workers)])
+               for line in lines]
 found = {line.split("\t")[0]: line.split("\t")[1:] for line in decoded}
 for case in cases:
     case["zxing3"] = payload in found[case["file"]]
