@@ -4,8 +4,6 @@
 #include <array>
 #include <cmath>
 #include <functional>
-#include <future>
-#include <thread>
 
 #include "platform/rtl/MemoryBudget.h"
 #include "render/GlyphChoice.h"
@@ -131,18 +129,9 @@ void Blur(render::TGreyPicture& screen, render::TGreyPicture& scratch, int font_
   }
 }
 
-// One picture's pages and its blur's, kept from one line height to the next:
-// fresh pages cost more than the work done on them.
-struct TLane {
-  TLane() : screen(0, 0, 255, rtl::ProcessBudget()), scratch(0, 0, 255, rtl::ProcessBudget()) {}
-  render::TGreyPicture screen;
-  render::TGreyPicture scratch;
-};
-
-// Draws text at one line height after another and reads it. The drawing
-// stays on the calling thread (the font is not to be shared between
-// threads); the blur and the decode, most of the work, run side by side on
-// one lane a line height.
+// Draws text at one line height after another and reads it, its pictures
+// kept from one to the next: fresh pages cost more than the work done on
+// them.
 class TPastedReader {
  public:
   TPastedReader(const TModuleGrid& modules, const TPasteTarget& target)
@@ -152,70 +141,21 @@ class TPastedReader {
             render::MeasureGlyph(*target.font, target.dark_glyph, target.style.font_size).advance,
             render::MeasureGlyph(*target.font, target.light_glyph, target.style.font_size)
                 .advance)),
-        lanes_(std::clamp(std::thread::hardware_concurrency(), 1u, kMostLanes)) {}
+        screen_(0, 0, 255, rtl::ProcessBudget()),
+        scratch_(0, 0, 255, rtl::ProcessBudget()) {}
 
   bool Reads(const TPasteTarget& target, const TExpectedCode& expected) {
-    TLane& lane = lanes_.front();
-    return Draw(target, lane) && BlurAndRead(lane, target.style.font_size, expected);
-  }
-
-  // LargestReadingLineHeight over Reads, several heights at a time: one,
-  // then twice as many each round up to a lane each, so that a text failing
-  // at the lowest costs one decode and few are decoded past the answer.
-  std::optional<int> LargestReading(const TPasteTarget& target, const TExpectedCode& expected) {
-    std::optional<int> largest;
-    const int lanes = static_cast<int>(lanes_.size());
-    for (int first = kLowestTriedLineHeight, batch = 1; first <= kHighestTriedLineHeight;
-         first += batch * kLineHeightStep, batch = std::min(2 * batch, lanes)) {
-      std::vector<std::future<bool>> reads;
-      for (int k = 0; k < batch; ++k) {
-        const int height = first + k * kLineHeightStep;
-        if (height > kHighestTriedLineHeight) break;
-        const TPasteTarget at{target.font, AtLineHeight(target.style, height), target.dark_glyph,
-                              target.light_glyph};
-        TLane& lane = lanes_[static_cast<std::size_t>(k)];
-        if (!Draw(at, lane)) {
-          reads.push_back(Answered(false));
-          break;  // taller modules fail too, from here up
-        }
-        reads.push_back(
-            std::async(std::launch::async, [&lane, font_size = target.style.font_size, &expected] {
-              return BlurAndRead(lane, font_size, expected);
-            }));
-      }
-      for (std::size_t k = 0; k < reads.size(); ++k) {
-        if (!reads[k].get()) return largest;  // the rest are waited for as they go
-        largest = first + static_cast<int>(k) * kLineHeightStep;
-      }
-    }
-    return largest;
+    if (target.style.line_height > kTallestReadableModule * module_width_ + 1e-9) return false;
+    render::RasterizeTextInto(*target.font, rows_, target.style, screen_);
+    Blur(screen_, scratch_, target.style.font_size);
+    return DecodesAs(screen_.Pixels().data(), screen_.Width(), screen_.Height(), expected);
   }
 
  private:
-  static constexpr unsigned kMostLanes = 4;
-
-  static std::future<bool> Answered(bool value) {
-    std::promise<bool> answer;
-    answer.set_value(value);
-    return answer.get_future();
-  }
-
-  // False, and nothing drawn, where the modules come out too tall to read.
-  bool Draw(const TPasteTarget& target, TLane& lane) {
-    if (target.style.line_height > kTallestReadableModule * module_width_ + 1e-9) return false;
-    render::RasterizeTextInto(*target.font, rows_, target.style, lane.screen);
-    return true;
-  }
-
-  static bool BlurAndRead(TLane& lane, int font_size, const TExpectedCode& expected) {
-    Blur(lane.screen, lane.scratch, font_size);
-    return DecodesAs(lane.screen.Pixels().data(), lane.screen.Width(), lane.screen.Height(),
-                     expected);
-  }
-
   std::vector<std::u32string> rows_;
   double module_width_;  // in ems
-  std::vector<TLane> lanes_;
+  render::TGreyPicture screen_;
+  render::TGreyPicture scratch_;
 };
 
 }  // namespace
@@ -249,7 +189,11 @@ TPastedVerdict CheckPasted(const TModuleGrid& modules, const TPasteTarget& targe
                            const TExpectedCode& expected) {
   TPastedReader reader(modules, target);
   TPastedVerdict verdict;
-  verdict.largest_line_height = reader.LargestReading(target, expected);
+  verdict.largest_line_height = LargestReadingLineHeight([&](int hundredths) {
+    const TPasteTarget at{target.font, AtLineHeight(target.style, hundredths), target.dark_glyph,
+                          target.light_glyph};
+    return reader.Reads(at, expected);
+  });
   const std::optional<int> largest = verdict.largest_line_height;
   const double own = target.style.line_height * 100;
   if (largest && own <= *largest + 1e-9) {

@@ -103,28 +103,6 @@ TEST_F(PastedSample, PastTheLargestHeightItDoesNotRead) {
   EXPECT_TRUE(verdict.largest_line_height);
 }
 
-// The heights are tried several at a time: the answer must be the one that
-// trying them one by one, from the lowest, gives.
-TEST_F(PastedSample, TheLargestHeightIsTheOneFoundHeightByHeight) {
-  const std::pair<char32_t, char32_t> pairs[] = {
-      {U'\u570B', U'\u4E00'}, {U'\u9F98', U'\u3001'}, {U'\u2588', U'\u3001'}};
-  std::set<std::optional<int>> answers;
-  for (int size : {16, 24}) {
-    for (const auto& [dark, light] : pairs) {
-      TPasteTarget target{&font, {size, 1.0, render::TBackground::kLight}, dark, light};
-      const std::optional<int> one_by_one = LargestReadingLineHeight([&](int h) {
-        TPasteTarget at = target;
-        at.style.line_height = h / 100.0;
-        return ReadsAsPasted(modules, at, expected);
-      });
-      EXPECT_EQ(CheckPasted(modules, target, expected).largest_line_height, one_by_one)
-          << size << " px, U+" << std::hex << static_cast<int>(dark);
-      answers.insert(one_by_one);
-    }
-  }
-  EXPECT_GE(answers.size(), 3u);  // none, and at least two different heights
-}
-
 TEST_F(PastedSample, NeverReadsAsAnotherCodeOrSize) {
   const TPasteTarget target = Target(render::TBackground::kLight);
   EXPECT_FALSE(ReadsAsPasted(modules, target, {{'O', 'T', 'H', 'E', 'R'}, 21}));
