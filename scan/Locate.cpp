@@ -19,6 +19,11 @@ namespace {
 // larger pictures gain little for four times the pixels to search, which
 // would double the time a picture without a code takes to give up.
 constexpr int kUpscaleMaxSide = 1024;
+// Pictures up to this side are also tried at four times their size, last:
+// modules of 2 px or less in a small photo, whose edges the doubled picture
+// still blurs for the decoder (one code of the public sample sets, in a
+// 240 px picture).
+constexpr int kQuadrupleMaxSide = 256;
 
 struct TLuminance {
   std::vector<std::uint8_t> pixels;
@@ -46,17 +51,18 @@ TLuminance Inverted(TLuminance picture) {
   return picture;
 }
 
-TLuminance Doubled(const TLuminance& picture) {
+// Each pixel as a square of `factor` x `factor`.
+TLuminance Enlarged(const TLuminance& picture, int factor) {
   TLuminance out;
-  out.width = picture.width * 2;
-  out.height = picture.height * 2;
+  out.width = picture.width * factor;
+  out.height = picture.height * factor;
   out.pixels.resize(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height));
   for (int y = 0; y < out.height; ++y) {
-    const std::uint8_t* from = picture.pixels.data() + static_cast<std::size_t>(y / 2) *
+    const std::uint8_t* from = picture.pixels.data() + static_cast<std::size_t>(y / factor) *
                                                            static_cast<std::size_t>(picture.width);
     std::uint8_t* to =
         out.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(out.width);
-    for (int x = 0; x < out.width; ++x) to[x] = from[x / 2];
+    for (int x = 0; x < out.width; ++x) to[x] = from[x / factor];
   }
   return out;
 }
@@ -115,17 +121,23 @@ std::vector<TFoundCode> DecodeWithFallbacks(const TLuminance& picture, bool ligh
   auto found = Decode(picture, ZXing::Binarizer::LocalAverage, 1, light_on_dark);
   if (!found.empty() || !fallbacks) return found;
 
-  const std::uint64_t doubled_bytes = rtl::SaturatingProduct(
-      {static_cast<std::uint64_t>(picture.width), static_cast<std::uint64_t>(picture.height), 4});
-  if (std::max(picture.width, picture.height) <= kUpscaleMaxSide &&
-      rtl::ProcessBudget().Fits(doubled_bytes)) {
-    found = Decode(Doubled(picture), ZXing::Binarizer::LocalAverage, 2, light_on_dark);
+  const int side = std::max(picture.width, picture.height);
+  const auto enlarged_fits = [&picture](int factor) {
+    const auto area = static_cast<std::uint64_t>(factor) * static_cast<std::uint64_t>(factor);
+    return rtl::ProcessBudget().Fits(
+        rtl::SaturatingProduct({static_cast<std::uint64_t>(picture.width),
+                                static_cast<std::uint64_t>(picture.height), area}));
+  };
+  if (side <= kUpscaleMaxSide && enlarged_fits(2)) {
+    found = Decode(Enlarged(picture, 2), ZXing::Binarizer::LocalAverage, 2, light_on_dark);
     if (!found.empty()) return found;
   }
   // The global histogram reads a code in uneven light that the local one
   // splits; a fixed threshold found no code of the sample sets that the
   // others missed, so it is not tried.
-  return Decode(picture, ZXing::Binarizer::GlobalHistogram, 1, light_on_dark);
+  found = Decode(picture, ZXing::Binarizer::GlobalHistogram, 1, light_on_dark);
+  if (!found.empty() || side > kQuadrupleMaxSide || !enlarged_fits(4)) return found;
+  return Decode(Enlarged(picture, 4), ZXing::Binarizer::LocalAverage, 4, light_on_dark);
 }
 
 TLuminance MirroredLeftToRight(TLuminance picture) {

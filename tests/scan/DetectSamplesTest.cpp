@@ -102,6 +102,18 @@ TEST(DetectCode, MirroredCodesAsThePictureShowsThem) {
   }
 }
 
+// A 240 px photo of a version 3 code whose modules are under 2 px: read
+// only at four times its size. From the public sample sets beside the
+// project, where they are.
+TEST(DetectCode, ASmallPhotoOfTinyModulesIsReadEnlarged) {
+  const std::string sets = std::string(TESSARIN_SAMPLES_DIR) + "/../../../shared/blackbox/";
+  const std::string photo = sets + "qrcode-4/34.png";
+  if (!std::ifstream(photo)) GTEST_SKIP() << "no sample sets at " << sets;
+  const TDetection detection = DetectCode(graphics::ReadPictureFile(photo));
+  EXPECT_EQ(detection.code.text, "http://code.google.com");
+  EXPECT_EQ(detection.symbol.modules.Size(), 29);
+}
+
 TEST(DetectCode, PictureWithoutACode) {
   EXPECT_THROW(DetectCode(graphics::ReadPictureFile(kSamples + "no-code.png")), ENoCodeFound);
   EXPECT_THROW(DetectCode(graphics::TBitmap()), ENoCodeFound);
