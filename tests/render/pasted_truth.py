@@ -83,17 +83,17 @@ def make_case(family, font_file, size, line_height, background, pair):
                                    text=True).stdout.strip() == payload}
 
 
-grid = [(family, font_file, size, line_height, background, pair)
-        for family, font_file in FONTS.items() for size in SIZES for line_height in LINE_HEIGHTS
-        for background in BACKGROUNDS for pair in PAIRS]
-# Each case waits mostly on tessarin-cli and zbarimg; Pillow lets go of the
-# interpreter while it blurs.
 def zxing3_decode(files):
     return subprocess.run(["node", os.path.join(oracle, "decode.mjs")] + files, check=True,
                           capture_output=True, text=True).stdout.splitlines()
 
 
+grid = [(family, font_file, size, line_height, background, pair)
+        for family, font_file in FONTS.items() for size in SIZES for line_height in LINE_HEIGHTS
+        for background in BACKGROUNDS for pair in PAIRS]
 workers = os.cpu_count() or 1
+# Each case waits mostly on tessarin-cli and zbarimg; Pillow lets go of the
+# interpreter while it blurs. Side by side, as many as there are cores.
 with ThreadPoolExecutor(workers) as pool:
     cases = list(pool.map(lambda args: make_case(*args), grid))
     files = [c["file"] for c in cases]
