@@ -160,9 +160,10 @@ Outcome Convert(const cli::ConvertCommand& options) {
 // orientation, dark glyphs for the symbol's dark modules.
 Outcome Detect(const cli::DetectCommand& options) {
   const cli::TOpenedPaste paste(options.paste);
-  const graphics::TBitmap picture = graphics::ReadPictureFile(options.input_file);
+  // Straight to luminance: a PNG's colours are never held whole.
   const auto index = static_cast<std::size_t>(options.index - 1);
-  const scan::TDetection detection = scan::DetectCode(picture, index);
+  const scan::TDetection detection =
+      scan::DetectCode(scan::ReadLuminancePicture(options.input_file), index);
   const scan::TModuleGrid written =
       detection.symbol.modules.WithBorder(options.quiet_zone.value_or(detection.quiet_zone_shown));
 

@@ -205,10 +205,50 @@ void CheckCompressedReader(std::span<const std::uint8_t> input, Decode decode) {
   }
 }
 
+// A PNG file's rows handed on one by one against its whole picture: the
+// same refusal (and reason), and every row, once, from the top.
+void CheckPngRows(std::span<const std::uint8_t> input) {
+  rtl::TMemoryBudget whole_budget(kFuzzBudget);
+  std::optional<graphics::TBitmap> whole;
+  std::string whole_reason;
+  try {
+    whole = graphics::DecodePng(input, whole_budget);
+  } catch (const graphics::EInvalidPicture& error) {
+    whole_reason = error.Message();
+  } catch (const rtl::EOutOfMemory&) {
+    return;  // the rows need less memory: they may get further
+  } catch (const graphics::EPictureTooLarge&) {
+    return;  // the rows read the same header and refuse it alike
+  }
+  rtl::TMemoryBudget budget(kFuzzBudget);
+  std::string rows_reason;
+  std::int32_t width = -1, next = 0;
+  bool rows_differ = false;
+  try {
+    graphics::DecodePngRows(
+        input, budget, [&](std::int32_t w, std::int32_t) { width = w; },
+        [&](std::int32_t y, const graphics::TColor* row) {
+          if (y != next++ || !whole ||
+              (y < whole->Height() && !std::equal(row, row + width, whole->Row(y)))) {
+            rows_differ = true;
+          }
+        });
+  } catch (const graphics::EInvalidPicture& error) {
+    rows_reason = error.Message();
+  } catch (const rtl::EOutOfMemory&) {
+    return;
+  }
+  Require(rows_reason == whole_reason, "the rows are refused otherwise than the whole picture");
+  if (!whole) return;
+  Require(width == whole->Width() && next == whole->Height(), "the rows give another size");
+  Require(!rows_differ, "a row differs from the whole picture's");
+}
+
 void CheckPngReader(std::span<const std::uint8_t> input) {
   CheckCompressedReader(input, [](auto bytes, rtl::TMemoryBudget& budget) {
     return graphics::DecodePng(bytes, budget);
   });
+  CheckPngRows(input);
 }
 
 // The rows of a JPEG file read in one pass, keeping a few, against its whole

@@ -18,9 +18,8 @@ bool OnGrid(double position, double cell) {
   return std::abs(position - std::round(position / cell) * cell) <= kCornerTolerance;
 }
 
-}  // namespace
-
-TDetection RebuildFound(const graphics::TBitmap& picture, const TFoundCode& code) {
+template <typename Picture>
+TDetection RebuildFoundIn(const Picture& picture, int width, int height, const TFoundCode& code) {
   TDetection detection;
   detection.code = code;
   detection.codes_seen = 1;
@@ -39,11 +38,25 @@ TDetection RebuildFound(const graphics::TBitmap& picture, const TFoundCode& code
       throw ENotRebuilt();
   }
   detection.symbol = std::move(*outcome.symbol);
-  detection.quiet_zone_shown = QuietZoneShown(code, picture.Width(), picture.Height());
+  detection.quiet_zone_shown = QuietZoneShown(code, width, height);
   return detection;
 }
 
+}  // namespace
+
+TDetection RebuildFound(const graphics::TBitmap& picture, const TFoundCode& code) {
+  return RebuildFoundIn(picture, picture.Width(), picture.Height(), code);
+}
+
+TDetection RebuildFound(const TLuminancePicture& picture, const TFoundCode& code) {
+  return RebuildFoundIn(picture, picture.width, picture.height, code);
+}
+
 TDetection DetectCode(const graphics::TBitmap& picture, std::size_t index) {
+  return DetectCode(LuminanceOf(picture), index);
+}
+
+TDetection DetectCode(const TLuminancePicture& picture, std::size_t index) {
   const std::vector<TFoundCode> codes = LocateCodes(picture);
   if (codes.empty()) throw ENoCodeFound();
   if (index >= codes.size()) throw EIndexPastCodes(codes.size(), index + 1);

@@ -5,6 +5,7 @@
 
 #include "platform/graphics/Bitmap.h"
 #include "scan/FoundCode.h"
+#include "scan/Luminance.h"
 #include "scan/ModuleGrid.h"
 #include "scan/Rebuild.h"
 
@@ -26,9 +27,11 @@ inline constexpr int kMostQuietZoneShown = 4;
 // are fewer than index + 1,
 // ENotRebuilt when its orientation or mask cannot be decided from its sample.
 TDetection DetectCode(const graphics::TBitmap& picture, std::size_t index = 0);
+TDetection DetectCode(const TLuminancePicture& picture, std::size_t index = 0);
 
 // Samples and rebuilds `code`, found in `picture`. Throws ENotRebuilt.
 TDetection RebuildFound(const graphics::TBitmap& picture, const TFoundCode& code);
+TDetection RebuildFound(const TLuminancePicture& picture, const TFoundCode& code);
 
 // Whole modules of margin between the code and the nearest picture edge, at
 // most kMostQuietZoneShown.

@@ -46,9 +46,15 @@ int LuminanceAt(const graphics::TBitmap& picture, TPoint point) {
   const double x = std::floor(point.x);
   const double y = std::floor(point.y);
   if (!(x >= 0 && y >= 0 && x < picture.Width() && y < picture.Height())) return 255;
-  const graphics::TColor color =
-      picture.Pixel(static_cast<std::int32_t>(x), static_cast<std::int32_t>(y));
-  return (306 * color.red + 601 * color.green + 117 * color.blue + 512) >> 10;
+  return LuminanceOf(picture.Pixel(static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)));
+}
+
+int LuminanceAt(const TLuminancePicture& picture, TPoint point) {
+  const double x = std::floor(point.x);
+  const double y = std::floor(point.y);
+  if (!(x >= 0 && y >= 0 && x < picture.width && y < picture.height)) return 255;
+  return picture.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(picture.width) +
+                        static_cast<std::size_t>(x)];
 }
 
 // A split of values into a darker and a lighter class.
@@ -160,8 +166,11 @@ std::array<TPoint, 4> PictureFrame(const std::array<TPoint, 4>& symbol_corners) 
   return best;
 }
 
-TSampledGrid SampleGrid(const graphics::TBitmap& picture, const std::array<TPoint, 4>& frame,
-                        int size, bool light_on_dark) {
+namespace {
+
+template <typename Picture>
+TSampledGrid SampleGridOf(const Picture& picture, const std::array<TPoint, 4>& frame, int size,
+                          bool light_on_dark) {
   if (size <= 0) throw std::invalid_argument("module grid size must be positive");
   const TProjectiveMap map(frame);
   const double module = std::hypot(frame[1].x - frame[0].x, frame[1].y - frame[0].y) / size;
@@ -208,6 +217,18 @@ TSampledGrid SampleGrid(const graphics::TBitmap& picture, const std::array<TPoin
     }
   }
   return sampled;
+}
+
+}  // namespace
+
+TSampledGrid SampleGrid(const graphics::TBitmap& picture, const std::array<TPoint, 4>& frame,
+                        int size, bool light_on_dark) {
+  return SampleGridOf(picture, frame, size, light_on_dark);
+}
+
+TSampledGrid SampleGrid(const TLuminancePicture& picture, const std::array<TPoint, 4>& frame,
+                        int size, bool light_on_dark) {
+  return SampleGridOf(picture, frame, size, light_on_dark);
 }
 
 }  // namespace scan

@@ -4,6 +4,7 @@
 
 #include "platform/graphics/Bitmap.h"
 #include "scan/FoundCode.h"
+#include "scan/Luminance.h"
 #include "scan/ModuleGrid.h"
 
 namespace scan {
@@ -31,6 +32,8 @@ struct TSampledGrid {
 // of the two class means), so uneven light moves it along. A cell is dark
 // when darker than its threshold, or lighter when `light_on_dark`.
 TSampledGrid SampleGrid(const graphics::TBitmap& picture, const std::array<TPoint, 4>& frame,
+                        int size, bool light_on_dark);
+TSampledGrid SampleGrid(const TLuminancePicture& picture, const std::array<TPoint, 4>& frame,
                         int size, bool light_on_dark);
 
 }  // namespace scan

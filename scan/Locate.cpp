@@ -25,26 +25,7 @@ constexpr int kUpscaleMaxSide = 1024;
 // 240 px picture).
 constexpr int kQuadrupleMaxSide = 256;
 
-struct TLuminance {
-  std::vector<std::uint8_t> pixels;
-  int width = 0;
-  int height = 0;
-};
-
-TLuminance ToLuminance(const graphics::TBitmap& picture) {
-  TLuminance out;
-  out.width = picture.Width();
-  out.height = picture.Height();
-  out.pixels.resize(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height));
-  std::size_t n = 0;
-  for (int y = 0; y < out.height; ++y) {
-    const graphics::TColor* row = picture.Row(y);
-    for (int x = 0; x < out.width; ++x, ++n) {
-      out.pixels[n] = ZXing::RGBToLum(row[x].red, row[x].green, row[x].blue);
-    }
-  }
-  return out;
-}
+using TLuminance = TLuminancePicture;
 
 TLuminance Inverted(TLuminance picture) {
   for (auto& value : picture.pixels) value = static_cast<std::uint8_t>(255 - value);
@@ -164,7 +145,11 @@ std::vector<TFoundCode> FoundMirrored(std::vector<TFoundCode> found, int width) 
 
 std::vector<TFoundCode> LocateCodes(const graphics::TBitmap& picture) {
   if (picture.Width() == 0 || picture.Height() == 0) return {};
-  const TLuminance luminance = ToLuminance(picture);
+  return LocateCodes(LuminanceOf(picture));
+}
+
+std::vector<TFoundCode> LocateCodes(const TLuminancePicture& luminance) {
+  if (luminance.width == 0 || luminance.height == 0) return {};
   const int patterns = CountFinderPatterns(luminance.pixels, luminance.width, luminance.height);
   if (patterns > kMostFinderPatterns) throw ETooManyFinderPatterns(patterns, kMostFinderPatterns);
   // Each pass over a crowded picture costs seconds: it gets the defaults

@@ -4,6 +4,7 @@
 
 #include "platform/graphics/Bitmap.h"
 #include "scan/FoundCode.h"
+#include "scan/Luminance.h"
 
 namespace scan {
 
@@ -16,5 +17,6 @@ namespace scan {
 // picture with more finder-like patterns than the decoder can try in reasonable time
 // (kMostFinderPatterns) throws ETooManyFinderPatterns before the decoder sees it.
 std::vector<TFoundCode> LocateCodes(const graphics::TBitmap& picture);
+std::vector<TFoundCode> LocateCodes(const TLuminancePicture& picture);
 
 }  // namespace scan

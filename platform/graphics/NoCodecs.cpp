@@ -17,6 +17,10 @@ bool HasWebpSignature(std::span<const std::uint8_t>) { return false; }
 TBitmap DecodePng(std::span<const std::uint8_t>, rtl::TMemoryBudget&) {
   throw rtl::EInvalidGraphic();
 }
+void DecodePngRows(std::span<const std::uint8_t>, rtl::TMemoryBudget&, const TPngSizeSink&,
+                   const TPngRowSink&) {
+  throw rtl::EInvalidGraphic();
+}
 TBitmap DecodeJpeg(std::span<const std::uint8_t>, rtl::TMemoryBudget&) {
   throw rtl::EInvalidGraphic();
 }

@@ -100,6 +100,22 @@ TBitmap TPictureInput::TakePicture() {
   return picture;
 }
 
+void TPictureInput::TakeRows(const TPngSizeSink& start, const TPngRowSink& take_row) {
+  const TPictureFormat format =
+      file_ ? PictureFormatOf(file_->Bytes(0, kHeadBytes))
+            : PictureFormatOf(std::span(standard_input_.bytes)
+                                  .first(std::min(standard_input_.bytes.size(), kHeadBytes)));
+  if (!picture_ && format == TPictureFormat::kPng) {
+    if (!file_) return DecodePngRows(standard_input_.bytes, *budget_, start, take_row);
+    DecodePngRows(file_->ReadAll(), *budget_, start, take_row);
+    file_->RequireUnchanged();
+    return;
+  }
+  const TBitmap picture = TakePicture();
+  start(picture.Width(), picture.Height());
+  for (std::int32_t y = 0; y < picture.Height(); ++y) take_row(y, picture.Row(y));
+}
+
 void TPictureInput::RequireUnchanged() const {
   if (file_) file_->RequireUnchanged();
 }

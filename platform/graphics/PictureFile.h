@@ -12,6 +12,7 @@
 #include "platform/graphics/BmpReader.h"
 #include "platform/graphics/JpegRows.h"
 #include "platform/graphics/PixelRows.h"
+#include "platform/graphics/PngReader.h"
 #include "platform/rtl/FileAccess.h"
 #include "platform/rtl/MemoryBudget.h"
 #include "platform/rtl/ReadOnlyFile.h"
@@ -57,6 +58,10 @@ class TPictureInput {
 
   // The whole picture, decoded here (at most once).
   TBitmap TakePicture();
+  // The same picture a row at a time from the top, as DecodePngRows hands
+  // them: a PNG file's rows as they are decoded, without its whole raster;
+  // any other picture's from TakePicture. Instead of TakePicture, not as well.
+  void TakeRows(const TPngSizeSink& start, const TPngRowSink& take_row);
 
   // After the last row is read: throws EFOpenError when the file changed
   // while it was read (see TReadOnlyFile::RequireUnchanged). Standard input

@@ -187,79 +187,163 @@ bool HasPngSignature(std::span<const std::uint8_t> bytes) {
          std::equal(std::begin(kSignature), std::end(kSignature), bytes.begin());
 }
 
-TBitmap DecodePng(std::span<const std::uint8_t> bytes, rtl::TMemoryBudget& budget) {
-  Context context(spng_ctx_new(0));
-  if (!context) throw rtl::EOutOfMemory();
-  Check(spng_set_chunk_limits(context.get(), kChunkSizeLimit, kChunkCacheLimit));
-  Check(spng_set_crc_action(context.get(), SPNG_CRC_ERROR, SPNG_CRC_ERROR));
-  Check(spng_set_png_buffer(context.get(), bytes.data(), bytes.size()));
+namespace {
+
+// Where decoded rows go: the row to write row y into, told when it is
+// written.
+class TRowTarget {
+ public:
+  virtual ~TRowTarget() = default;
+  virtual TColor* Row(std::int32_t y) = 0;
+  virtual void Done(std::int32_t y) = 0;
+};
+
+// A file whose header and chunks passed their checks, ready to decode.
+struct TOpenedPng {
+  Context context;
+  spng_ihdr header{};
+  std::int32_t width = 0;
+  std::int32_t height = 0;
+  bool wide = false;    // 16 bits a sample
+  bool staged = false;  // decoded to RGBA first: transparent or wide
+  std::uint64_t staged_bytes = 0;
+  bool Interlaced() const { return header.interlace_method != 0; }
+};
+
+TOpenedPng OpenPng(std::span<const std::uint8_t> bytes) {
+  TOpenedPng png;
+  png.context.reset(spng_ctx_new(0));
+  if (!png.context) throw rtl::EOutOfMemory();
+  spng_ctx* context = png.context.get();
+  Check(spng_set_chunk_limits(context, kChunkSizeLimit, kChunkCacheLimit));
+  Check(spng_set_crc_action(context, SPNG_CRC_ERROR, SPNG_CRC_ERROR));
+  Check(spng_set_png_buffer(context, bytes.data(), bytes.size()));
 
   CheckHeaderChecksum(bytes);
-  spng_ihdr header{};
-  Check(spng_get_ihdr(context.get(), &header));
+  spng_ihdr& header = png.header;
+  Check(spng_get_ihdr(context, &header));
   CheckChunks(bytes);
   RequireWithinPixelLimit(header.width, header.height);
   if (header.width > INT32_MAX || header.height > INT32_MAX) throw rtl::EOutOfMemory();
-  const auto width = static_cast<std::int32_t>(header.width);
-  const auto height = static_cast<std::int32_t>(header.height);
-  const bool transparent = HasTransparency(context.get(), header);
-  const bool wide = header.bit_depth == 16;
-  const bool staged = transparent || wide;
+  png.width = static_cast<std::int32_t>(header.width);
+  png.height = static_cast<std::int32_t>(header.height);
+  png.wide = header.bit_depth == 16;
+  png.staged = HasTransparency(context, header) || png.wide;
   // A transparent or 16-bit picture is decoded to RGBA of its own depth
-  // first, then laid over white and narrowed into the raster: a row at a
-  // time, or all of it for an interlaced file, whose rows come in passes.
-  const std::size_t staged_pixel = wide ? 8 : 4;
-  const std::uint64_t staged_bytes =
-      !staged ? 0
-      : header.interlace_method != 0
-          ? rtl::SaturatingProduct({header.width, header.height, staged_pixel})
-          : rtl::SaturatingProduct({header.width, staged_pixel});
-  const rtl::TMemoryReservation staged_share(staged_bytes, budget);
-  TBitmap picture(width, height, TBitmap::TUnfilled{}, budget);
+  // first, then laid over white and narrowed: a row at a time, or all of it
+  // for an interlaced file, whose rows come in passes.
+  const std::size_t staged_pixel = png.wide ? 8 : 4;
+  png.staged_bytes = !png.staged ? 0
+                     : png.Interlaced()
+                         ? rtl::SaturatingProduct({header.width, header.height, staged_pixel})
+                         : rtl::SaturatingProduct({header.width, staged_pixel});
+  return png;
+}
 
+// Decodes the pixels into `target`, an interlaced file's into rows that stay
+// put until the last pass, then checks the file's end.
+void DecodeOpened(TOpenedPng& png, std::span<const std::uint8_t> bytes, TRowTarget& target) {
+  spng_ctx* context = png.context.get();
+  const spng_ihdr& header = png.header;
   if (header.color_type == SPNG_COLOR_TYPE_INDEXED) {
     spng_plte palette{};
-    Check(spng_get_plte(context.get(), &palette));
+    Check(spng_get_plte(context, &palette));
     CheckPaletteIndexes(bytes, header, palette.n_entries);
   }
   const std::size_t pixels_per_row = header.width;
-  if (!staged) {
+  const std::int32_t width = png.width;
+  const bool wide = png.wide;
+  if (!png.staged) {
     // TColor is three bytes, red first: the rows are the decoder's RGB8.
     static_assert(sizeof(TColor) == 3);
     DecodeRows(
-        context.get(), SPNG_FMT_RGB8, pixels_per_row * 3,
-        [&picture](std::uint32_t y) {
-          return reinterpret_cast<std::uint8_t*>(picture.Row(static_cast<std::int32_t>(y)));
+        context, SPNG_FMT_RGB8, pixels_per_row * 3,
+        [&target](std::uint32_t y) {
+          return reinterpret_cast<std::uint8_t*>(target.Row(static_cast<std::int32_t>(y)));
         },
-        [](std::uint32_t) {});
-  } else if (header.interlace_method == 0) {
-    std::vector<std::uint8_t> row(static_cast<std::size_t>(staged_bytes));
+        [&target](std::uint32_t y) { target.Done(static_cast<std::int32_t>(y)); });
+  } else if (!png.Interlaced()) {
+    std::vector<std::uint8_t> row(static_cast<std::size_t>(png.staged_bytes));
     DecodeRows(
-        context.get(), wide ? SPNG_FMT_RGBA16 : SPNG_FMT_RGBA8, row.size(),
+        context, wide ? SPNG_FMT_RGBA16 : SPNG_FMT_RGBA8, row.size(),
         [&row](std::uint32_t) { return row.data(); },
         [&](std::uint32_t y) {
-          LayOverWhite(row.data(), wide, width, picture.Row(static_cast<std::int32_t>(y)));
+          const auto at = static_cast<std::int32_t>(y);
+          LayOverWhite(row.data(), wide, width, target.Row(at));
+          target.Done(at);
         });
   } else {
-    const std::size_t row_bytes = pixels_per_row * staged_pixel;
-    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(staged_bytes));
+    const std::size_t row_bytes = pixels_per_row * (wide ? 8 : 4);
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(png.staged_bytes));
     DecodeRows(
-        context.get(), wide ? SPNG_FMT_RGBA16 : SPNG_FMT_RGBA8, row_bytes,
+        context, wide ? SPNG_FMT_RGBA16 : SPNG_FMT_RGBA8, row_bytes,
         [&](std::uint32_t y) { return rgba.data() + std::size_t{y} * row_bytes; },
         [](std::uint32_t) {});
-    for (std::int32_t y = 0; y < height; ++y) {
+    for (std::int32_t y = 0; y < png.height; ++y) {
       LayOverWhite(rgba.data() + static_cast<std::size_t>(y) * row_bytes, wide, width,
-                   picture.Row(y));
+                   target.Row(y));
+      target.Done(y);
     }
   }
   // A file cut short after its pixel data decodes, but is still truncated:
   // it must hold its end chunk.
-  Check(spng_decode_chunks(context.get()));
+  Check(spng_decode_chunks(context));
   if (std::search(bytes.begin(), bytes.end(), std::begin(kEndChunk), std::end(kEndChunk)) ==
       bytes.end()) {
     throw EInvalidPng("no end chunk: the file is truncated");
   }
+}
+
+// Rows written straight into a raster.
+class TRasterTarget final : public TRowTarget {
+ public:
+  explicit TRasterTarget(TBitmap& picture) : picture_(picture) {}
+  TColor* Row(std::int32_t y) override { return picture_.Row(y); }
+  void Done(std::int32_t) override {}
+
+ private:
+  TBitmap& picture_;
+};
+
+// Rows written into one row, each handed on once written.
+class TStreamTarget final : public TRowTarget {
+ public:
+  TStreamTarget(std::int32_t width, const TPngRowSink& take_row)
+      : row_(static_cast<std::size_t>(width)), take_row_(take_row) {}
+  TColor* Row(std::int32_t) override { return row_.data(); }
+  void Done(std::int32_t y) override { take_row_(y, row_.data()); }
+
+ private:
+  std::vector<TColor> row_;
+  const TPngRowSink& take_row_;
+};
+
+}  // namespace
+
+TBitmap DecodePng(std::span<const std::uint8_t> bytes, rtl::TMemoryBudget& budget) {
+  TOpenedPng png = OpenPng(bytes);
+  const rtl::TMemoryReservation staged_share(png.staged_bytes, budget);
+  TBitmap picture(png.width, png.height, TBitmap::TUnfilled{}, budget);
+  TRasterTarget target(picture);
+  DecodeOpened(png, bytes, target);
   return picture;
+}
+
+void DecodePngRows(std::span<const std::uint8_t> bytes, rtl::TMemoryBudget& budget,
+                   const TPngSizeSink& start, const TPngRowSink& take_row) {
+  TOpenedPng png = OpenPng(bytes);
+  if (png.Interlaced()) {
+    // Its rows come in passes: the whole picture is needed anyway.
+    const TBitmap picture = DecodePng(bytes, budget);
+    start(picture.Width(), picture.Height());
+    for (std::int32_t y = 0; y < picture.Height(); ++y) take_row(y, picture.Row(y));
+    return;
+  }
+  const rtl::TMemoryReservation rows_share(
+      png.staged_bytes + std::uint64_t{png.header.width} * sizeof(TColor), budget);
+  start(png.width, png.height);
+  TStreamTarget target(png.width, take_row);
+  DecodeOpened(png, bytes, target);
 }
 
 }  // namespace graphics

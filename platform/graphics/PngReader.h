@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 
 #include "platform/graphics/Bitmap.h"
@@ -19,5 +20,16 @@ bool HasPngSignature(std::span<const std::uint8_t> bytes);
 // budget.
 TBitmap DecodePng(std::span<const std::uint8_t> bytes,
                   rtl::TMemoryBudget& budget = rtl::ProcessBudget());
+
+using TPngSizeSink = std::function<void(std::int32_t width, std::int32_t height)>;
+using TPngRowSink = std::function<void(std::int32_t y, const TColor* row)>;
+
+// The picture DecodePng gives, a row at a time from the top: `start` is told
+// its size, then `take_row` gets each row (valid during the call only). Only
+// a row is held, but for an interlaced file, whose rows come in passes. The
+// same checks refuse the same files, some only after rows were handed on:
+// on a throw, every row handed on is to be dropped.
+void DecodePngRows(std::span<const std::uint8_t> bytes, rtl::TMemoryBudget& budget,
+                   const TPngSizeSink& start, const TPngRowSink& take_row);
 
 }  // namespace graphics

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/graphics/BmpReader.h"
@@ -163,6 +165,68 @@ TEST(DecodePng, HugeDimensionsAreRefusedBeforeDecoding) {
   const TBitmap opaque = DecodePng(Bytes("palette-opaque-trns.png"), raster_only);
   EXPECT_TRUE(opaque.Pixel(0, 0) == clBlack);
   EXPECT_TRUE(opaque.Pixel(1, 0) == clWhite);
+}
+
+// What DecodePng gives, or the message it throws.
+std::string WholeOutcome(const std::vector<std::uint8_t>& bytes, TBitmap& picture) {
+  try {
+    picture = DecodePng(bytes);
+    return "";
+  } catch (const rtl::Exception& error) {
+    return std::string(error.Message());
+  }
+}
+
+// The rows DecodePngRows hands on, laid into a picture, or its message. The
+// rows must come once each, from the top, after the size.
+std::string RowsOutcome(const std::vector<std::uint8_t>& bytes, TBitmap& picture) {
+  std::int32_t next = 0;
+  try {
+    DecodePngRows(
+        bytes, rtl::ProcessBudget(),
+        [&](std::int32_t width, std::int32_t height) { picture = TBitmap(width, height); },
+        [&](std::int32_t y, const TColor* row) {
+          EXPECT_EQ(y, next++);
+          std::copy(row, row + picture.Width(), picture.Row(y));
+        });
+  } catch (const rtl::Exception& error) {
+    return std::string(error.Message());
+  }
+  EXPECT_EQ(next, picture.Height());
+  return "";
+}
+
+// Row by row, every sample and every cut of two of them gives the same
+// pixels as the whole decode, or the same refusal.
+TEST(DecodePngRows, GivesTheWholeDecodesPixelsOrItsRefusal) {
+  std::vector<std::pair<std::string, std::vector<std::uint8_t>>> files;
+  for (const char* name :
+       {"grey8.png", "grey16.png", "palette.png", "rgb8.png", "rgb16.png", "rgba8.png",
+        "interlaced.png", "interlaced-rgba8.png", "grey16-near-black.png",
+        "rgba16-nearly-opaque-black.png", "palette-opaque-trns.png", "palette-index-past-plte.png",
+        "trns-before-plte.png", "chunk-type-not-letters.png", "../scan/transparent.png"}) {
+    files.emplace_back(name, Bytes(name));
+  }
+  for (const char* name : {"rgb8.png", "rgba8.png"}) {
+    const std::vector<std::uint8_t> whole = Bytes(name);
+    for (std::size_t cut = 30; cut < whole.size(); cut += 7) {
+      files.emplace_back(std::string(name) + " cut at " + std::to_string(cut),
+                         std::vector<std::uint8_t>(
+                             whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(cut)));
+    }
+  }
+  int decoded = 0;
+  for (const auto& [name, bytes] : files) {
+    SCOPED_TRACE(name);
+    TBitmap whole, rows;
+    const std::string whole_refusal = WholeOutcome(bytes, whole);
+    EXPECT_EQ(RowsOutcome(bytes, rows), whole_refusal);
+    if (whole_refusal.empty()) {
+      ExpectSamePixels(rows, whole);
+      ++decoded;
+    }
+  }
+  EXPECT_GE(decoded, 11);  // the valid samples; the others refused alike
 }
 
 TEST(DecodePicture, NeitherBmpNorPngIsNotABitmap) {
