@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -207,40 +208,68 @@ void CheckCompressedReader(std::span<const std::uint8_t> input, Decode decode) {
 
 // A PNG file's rows handed on one by one against its whole picture: the
 // same refusal (and reason), and every row, once, from the top.
-void CheckPngRows(std::span<const std::uint8_t> input) {
-  rtl::TMemoryBudget whole_budget(kFuzzBudget);
-  std::optional<graphics::TBitmap> whole;
-  std::string whole_reason;
-  try {
-    whole = graphics::DecodePng(input, whole_budget);
-  } catch (const graphics::EInvalidPicture& error) {
-    whole_reason = error.Message();
-  } catch (const rtl::EOutOfMemory&) {
-    return;  // the rows need less memory: they may get further
-  } catch (const graphics::EPictureTooLarge&) {
-    return;  // the rows read the same header and refuse it alike
-  }
+// A whole decode to set rows against: the picture, or the reason it was
+// refused; nothing to compare (decided) when it ran out of memory (the rows
+// need less, and may get further) or was over the pixel limit (the rows read
+// the same header and refuse it alike).
+struct TWholeDecode {
+  bool decided = true;
+  std::optional<graphics::TBitmap> picture;
+  std::string reason;
+};
+
+TWholeDecode WholeDecode(std::span<const std::uint8_t> input,
+                         graphics::TBitmap (*decode)(std::span<const std::uint8_t>,
+                                                     rtl::TMemoryBudget&)) {
   rtl::TMemoryBudget budget(kFuzzBudget);
-  std::string rows_reason;
+  TWholeDecode whole;
+  try {
+    whole.picture = decode(input, budget);
+  } catch (const graphics::EInvalidPicture& error) {
+    whole.reason = error.Message();
+  } catch (const rtl::EOutOfMemory&) {
+    whole.decided = false;
+  } catch (const graphics::EPictureTooLarge&) {
+    whole.decided = false;
+  }
+  return whole;
+}
+
+// The reason `read` is refused for, empty when it is not; nothing when it
+// runs out of memory.
+std::optional<std::string> RowsReason(const std::function<void()>& read) {
+  try {
+    read();
+  } catch (const graphics::EInvalidPicture& error) {
+    return std::string(error.Message());
+  } catch (const rtl::EOutOfMemory&) {
+    return std::nullopt;
+  }
+  return std::string();
+}
+
+void CheckPngRows(std::span<const std::uint8_t> input) {
+  const TWholeDecode whole = WholeDecode(input, &graphics::DecodePng);
+  if (!whole.decided) return;
+  rtl::TMemoryBudget budget(kFuzzBudget);
   std::int32_t width = -1, next = 0;
   bool rows_differ = false;
-  try {
+  const std::optional<std::string> rows_reason = RowsReason([&] {
     graphics::DecodePngRows(
         input, budget, [&](std::int32_t w, std::int32_t) { width = w; },
         [&](std::int32_t y, const graphics::TColor* row) {
-          if (y != next++ || !whole ||
-              (y < whole->Height() && !std::equal(row, row + width, whole->Row(y)))) {
+          if (y != next++ || !whole.picture ||
+              (y < whole.picture->Height() &&
+               !std::equal(row, row + width, whole.picture->Row(y)))) {
             rows_differ = true;
           }
         });
-  } catch (const graphics::EInvalidPicture& error) {
-    rows_reason = error.Message();
-  } catch (const rtl::EOutOfMemory&) {
-    return;
-  }
-  Require(rows_reason == whole_reason, "the rows are refused otherwise than the whole picture");
-  if (!whole) return;
-  Require(width == whole->Width() && next == whole->Height(), "the rows give another size");
+  });
+  if (!rows_reason) return;
+  Require(*rows_reason == whole.reason, "the rows are refused otherwise than the whole picture");
+  if (!whole.picture) return;
+  Require(width == whole.picture->Width() && next == whole.picture->Height(),
+          "the rows give another size");
   Require(!rows_differ, "a row differs from the whole picture's");
 }
 
@@ -254,40 +283,26 @@ void CheckPngReader(std::span<const std::uint8_t> input) {
 // The rows of a JPEG file read in one pass, keeping a few, against its whole
 // picture: the same refusal (and reason), the same pixels.
 void CheckJpegRows(std::span<const std::uint8_t> input) {
-  rtl::TMemoryBudget whole_budget(kFuzzBudget);
-  std::optional<graphics::TBitmap> whole;
-  std::string whole_reason;
-  try {
-    whole = graphics::DecodeJpeg(input, whole_budget);
-  } catch (const graphics::EInvalidPicture& error) {
-    whole_reason = error.Message();
-  } catch (const rtl::EOutOfMemory&) {
-    return;
-  } catch (const graphics::EPictureTooLarge&) {
-    return;  // the rows read the same header and refuse it alike
-  }
+  const TWholeDecode whole = WholeDecode(input, &graphics::DecodeJpeg);
+  if (!whole.decided) return;
   rtl::TMemoryBudget budget(kFuzzBudget);
   std::unique_ptr<graphics::TJpegRows> rows;
-  std::string rows_reason;
   std::vector<std::int32_t> ys;
-  try {
+  const std::optional<std::string> rows_reason = RowsReason([&] {
     rows = graphics::TJpegRows::Open(input, budget);
-    if (!rows) return;  // turned or inks: decoded whole
+    if (!rows) return;
     for (std::int32_t y : {0, rows->Height() / 3, rows->Height() - 1}) ys.push_back(y);
     rows->WillRead(ys, 0, rows->Width() - 1);
-  } catch (const graphics::EInvalidPicture& error) {
-    rows_reason = error.Message();
-  } catch (const rtl::EOutOfMemory&) {
-    return;
-  }
-  Require(rows_reason == whole_reason, "the rows are refused otherwise than the whole picture");
-  if (!whole) return;
-  std::vector<std::int32_t> xs(static_cast<std::size_t>(whole->Width()));
-  for (std::int32_t x = 0; x < whole->Width(); ++x) xs[static_cast<std::size_t>(x)] = x;
+  });
+  if (!rows_reason || (rows_reason->empty() && !rows)) return;  // turned or inks: decoded whole
+  Require(*rows_reason == whole.reason, "the rows are refused otherwise than the whole picture");
+  if (!whole.picture) return;
+  std::vector<std::int32_t> xs(static_cast<std::size_t>(whole.picture->Width()));
+  for (std::int32_t x = 0; x < whole.picture->Width(); ++x) xs[static_cast<std::size_t>(x)] = x;
   std::vector<graphics::TColor> read(xs.size());
   for (std::int32_t y : ys) {
     rows->ReadPixels(y, xs, read.data());
-    Require(std::equal(read.begin(), read.end(), whole->Row(y)), "a kept row differs");
+    Require(std::equal(read.begin(), read.end(), whole.picture->Row(y)), "a kept row differs");
   }
 }
 
