@@ -36,9 +36,11 @@ APP_PACKAGES=(qt6-base-dev libgl-dev libqt6svg6 fonts-wqy-microhei qt6-tools-dev
 # The test suite, with libqrencode as an independent encoder (and its command,
 # which the end-to-end runs make pictures with), ccache (the core's compiles
 # shared between the test trees); three CJK fonts,
-# Pillow, zbarimg and node (for zxing-wasm) to check the rendered verdict.
+# Pillow, zbarimg and node (for zxing-wasm) to check the rendered verdict;
+# help2man, which the suite's tree writes tessarin-cli's manual page with
+# when it is configured (the installed tree and the package take it from there).
 TEST_PACKAGES=(libgtest-dev libqrencode-dev qrencode ccache qt6-image-formats-plugins fonts-wqy-microhei
-  fonts-wqy-zenhei fonts-noto-cjk python3-pil zbar-tools nodejs)
+  fonts-wqy-zenhei fonts-noto-cjk python3-pil zbar-tools nodejs help2man)
 # Installing and packaging checks: the manual page, the desktop entry and
 # metadata validators, the Debian package's tools.
 PACKAGING_PACKAGES=(help2man desktop-file-utils appstream lintian dpkg-dev man-db file)
