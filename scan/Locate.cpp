@@ -25,16 +25,14 @@ constexpr int kUpscaleMaxSide = 1024;
 // 240 px picture).
 constexpr int kQuadrupleMaxSide = 256;
 
-using TLuminance = TLuminancePicture;
-
-TLuminance Inverted(TLuminance picture) {
+TLuminancePicture Inverted(TLuminancePicture picture) {
   for (auto& value : picture.pixels) value = static_cast<std::uint8_t>(255 - value);
   return picture;
 }
 
 // Each pixel as a square of `factor` x `factor`.
-TLuminance Enlarged(const TLuminance& picture, int factor) {
-  TLuminance out;
+TLuminancePicture Enlarged(const TLuminancePicture& picture, int factor) {
+  TLuminancePicture out;
   out.width = picture.width * factor;
   out.height = picture.height * factor;
   out.pixels.resize(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height));
@@ -74,8 +72,8 @@ std::optional<TFoundCode> ToFoundCode(const ZXing::Result& result, double scale,
   return code;
 }
 
-std::vector<TFoundCode> Decode(const TLuminance& picture, ZXing::Binarizer binarizer, double scale,
-                               bool light_on_dark) {
+std::vector<TFoundCode> Decode(const TLuminancePicture& picture, ZXing::Binarizer binarizer,
+                               double scale, bool light_on_dark) {
   std::vector<TFoundCode> found;
   const ZXing::ImageView view(picture.pixels.data(), picture.width, picture.height,
                               ZXing::ImageFormat::Lum);
@@ -97,7 +95,7 @@ std::vector<TFoundCode> Decode(const TLuminance& picture, ZXing::Binarizer binar
 }
 
 // Defaults first, then the fallbacks, stopping at the first that finds a code.
-std::vector<TFoundCode> DecodeWithFallbacks(const TLuminance& picture, bool light_on_dark,
+std::vector<TFoundCode> DecodeWithFallbacks(const TLuminancePicture& picture, bool light_on_dark,
                                             bool fallbacks) {
   auto found = Decode(picture, ZXing::Binarizer::LocalAverage, 1, light_on_dark);
   if (!found.empty() || !fallbacks) return found;
@@ -121,7 +119,7 @@ std::vector<TFoundCode> DecodeWithFallbacks(const TLuminance& picture, bool ligh
   return Decode(Enlarged(picture, 4), ZXing::Binarizer::LocalAverage, 4, light_on_dark);
 }
 
-TLuminance MirroredLeftToRight(TLuminance picture) {
+TLuminancePicture MirroredLeftToRight(TLuminancePicture picture) {
   for (int y = 0; y < picture.height; ++y) {
     auto row = picture.pixels.begin() +
                static_cast<std::ptrdiff_t>(y) * static_cast<std::ptrdiff_t>(picture.width);
@@ -144,7 +142,6 @@ std::vector<TFoundCode> FoundMirrored(std::vector<TFoundCode> found, int width) 
 }  // namespace
 
 std::vector<TFoundCode> LocateCodes(const graphics::TBitmap& picture) {
-  if (picture.Width() == 0 || picture.Height() == 0) return {};
   return LocateCodes(LuminanceOf(picture));
 }
 
@@ -162,7 +159,7 @@ std::vector<TFoundCode> LocateCodes(const TLuminancePicture& luminance) {
     // does not read mirrored by itself.
     // The decoder's defaults only: the fallbacks again would double the
     // time a picture without a code takes to give up.
-    const TLuminance mirrored = MirroredLeftToRight(luminance);
+    const TLuminancePicture mirrored = MirroredLeftToRight(luminance);
     found = Decode(mirrored, ZXing::Binarizer::LocalAverage, 1, false);
     if (found.empty()) found = Decode(Inverted(mirrored), ZXing::Binarizer::LocalAverage, 1, true);
     found = FoundMirrored(std::move(found), luminance.width);

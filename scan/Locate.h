@@ -12,10 +12,13 @@ namespace scan {
 // looked for first; only when none is found is the inverted picture tried,
 // so a light-on-dark code is found too, and only when neither finds one is
 // the picture mirrored left to right and searched again with the decoder's
-// defaults (corners given as the picture shows them). When the decoder's defaults find nothing, a
-// 2x upscale and then two other binarizers are tried. A decoder failure is "nothing found"; a
-// picture with more finder-like patterns than the decoder can try in reasonable time
-// (kMostFinderPatterns) throws ETooManyFinderPatterns before the decoder sees it.
+// defaults (corners given as the picture shows them). When the decoder's
+// defaults find nothing, a 2x upscale (pictures up to 1024 px), the global
+// histogram binarizer and a 4x upscale (up to 256 px) are tried. A decoder
+// failure is "nothing found"; a picture with more finder-like patterns than
+// the decoder can try in reasonable time (kMostFinderPatterns) throws
+// ETooManyFinderPatterns before the decoder sees it. The colour picture is
+// taken to luminance first, as ReadLuminancePicture reads a file.
 std::vector<TFoundCode> LocateCodes(const graphics::TBitmap& picture);
 std::vector<TFoundCode> LocateCodes(const TLuminancePicture& picture);
 

@@ -61,14 +61,17 @@ TPictureInput::TPictureInput(const std::string& path, rtl::TMemoryBudget& budget
 
 TPictureInput::~TPictureInput() = default;
 
+TPictureFormat TPictureInput::Format() const {
+  return file_ ? PictureFormatOf(file_->Bytes(0, kHeadBytes))
+               : PictureFormatOf(std::span(standard_input_.bytes)
+                                     .first(std::min(standard_input_.bytes.size(), kHeadBytes)));
+}
+
 TPixelRows& TPictureInput::Rows() {
   if (sampled_) return *sampled_;
   if (picture_rows_) return *picture_rows_;
   if (jpeg_rows_) return *jpeg_rows_;
-  const TPictureFormat format =
-      file_ ? PictureFormatOf(file_->Bytes(0, kHeadBytes))
-            : PictureFormatOf(std::span(standard_input_.bytes)
-                                  .first(std::min(standard_input_.bytes.size(), kHeadBytes)));
+  const TPictureFormat format = Format();
   if (file_ && format == TPictureFormat::kBmp) {
     sampled_ = TBmpPixelReader::Open(*file_, *budget_);
     if (sampled_) return *sampled_;
@@ -101,10 +104,7 @@ TBitmap TPictureInput::TakePicture() {
 }
 
 void TPictureInput::TakeRows(const TPngSizeSink& start, const TPngRowSink& take_row) {
-  const TPictureFormat format =
-      file_ ? PictureFormatOf(file_->Bytes(0, kHeadBytes))
-            : PictureFormatOf(std::span(standard_input_.bytes)
-                                  .first(std::min(standard_input_.bytes.size(), kHeadBytes)));
+  const TPictureFormat format = Format();
   if (!picture_ && format == TPictureFormat::kPng) {
     if (!file_) return DecodePngRows(standard_input_.bytes, *budget_, start, take_row);
     DecodePngRows(file_->ReadAll(), *budget_, start, take_row);

@@ -69,6 +69,9 @@ class TPictureInput {
   void RequireUnchanged() const;
 
  private:
+  // The format the first bytes tell.
+  TPictureFormat Format() const;
+
   rtl::TMemoryBudget* budget_ = nullptr;
   std::unique_ptr<rtl::TReadOnlyFile> file_;
   rtl::THeldBytes standard_input_;
