@@ -27,7 +27,13 @@ double TFoundCode::Area() const {
 
 std::string TFoundCode::VersionName() const {
   if (micro && version == 1) return "M1";
-  return (micro ? "M" : "") + std::to_string(version) + "-" + EcLevelName(level);
+  // Appended, not prefixed to a temporary: GCC 12 at -O3 warns wrongly of an
+  // overlapping copy in that insertion.
+  std::string name = micro ? "M" : "";
+  name += std::to_string(version);
+  name += '-';
+  name += EcLevelName(level);
+  return name;
 }
 
 }  // namespace scan

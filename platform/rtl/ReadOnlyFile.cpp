@@ -57,8 +57,10 @@ std::unique_ptr<TReadOnlyFile> TReadOnlyFile::StandardInput(TMemoryBudget& budge
   const off_t offset = ::lseek(STDIN_FILENO, 0, SEEK_CUR);
   if (offset < 0) return nullptr;
   std::unique_ptr<TReadOnlyFile> file(new TReadOnlyFile());
-  file->path_ = "-";
-  file->shown_name_ = "-";
+  // Built, not assigned from a literal: GCC 12 at -O3 warns wrongly of an
+  // overlapping copy in that assignment.
+  file->path_ = std::string(1, '-');
+  file->shown_name_ = file->path_;
   file->fd_ = ::fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 0);  // closed with the reader
   if (file->fd_ < 0) throw EFOpenError("-", SystemReason(errno));
   const auto size = static_cast<std::uint64_t>(info.st_size);
