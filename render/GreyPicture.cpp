@@ -10,6 +10,12 @@ TGreyPicture::TGreyPicture(int width, int height, std::uint8_t fill, rtl::TMemor
 }
 
 void TGreyPicture::Reshape(int width, int height, std::uint8_t fill) {
+  pixels_.assign(MakeRoom(width, height), fill);
+}
+
+void TGreyPicture::Reshape(int width, int height) { pixels_.resize(MakeRoom(width, height)); }
+
+std::size_t TGreyPicture::MakeRoom(int width, int height) {
   if (width < 0 || height < 0) throw rtl::ERangeError();
   const std::uint64_t bytes = rtl::SaturatingProduct(
       {static_cast<std::uint64_t>(width), static_cast<std::uint64_t>(height)});
@@ -18,10 +24,11 @@ void TGreyPicture::Reshape(int width, int height, std::uint8_t fill) {
     pixels_ = {};
     share_ = {};
     share_ = budget_->Reserve(bytes);
+    pixels_.reserve(static_cast<std::size_t>(bytes));
   }
-  pixels_.assign(static_cast<std::size_t>(bytes), fill);
   width_ = width;
   height_ = height;
+  return static_cast<std::size_t>(bytes);
 }
 
 }  // namespace render

@@ -18,6 +18,9 @@ class TGreyPicture {
   // where that is enough: fresh pages cost more than filling warm ones.
   // Throws rtl::EOutOfMemory when a larger picture does not fit its budget.
   void Reshape(int width, int height, std::uint8_t fill);
+  // The same for a picture about to be overwritten: its pixels are left as
+  // they come.
+  void Reshape(int width, int height);
 
   int Width() const { return width_; }
   int Height() const { return height_; }
@@ -30,6 +33,8 @@ class TGreyPicture {
 
  private:
   std::size_t Stride() const { return static_cast<std::size_t>(width_); }
+  // Sets the size and has room for it; returns its pixel count.
+  std::size_t MakeRoom(int width, int height);
 
   int width_;
   int height_;

@@ -49,43 +49,49 @@ class TMean {
   std::uint32_t multiplier_;
 };
 
+// Sums are kept in 16 bits where a box's sum fits them, as at every font
+// size allowed: twice as many fit a vector register. Running totals may
+// wrap; the difference of two is still the box's exact sum.
+bool SumsFitSixteenBits(int width) { return 255L * width <= 0xFFFF; }
+
 // A box blur `width` (odd) pixels wide along each row of `from`, into `to`;
 // pixels beyond the ends repeat the end pixels. Each mean is the difference
 // of two running totals, so the work per pixel does not grow with the width.
+template <class TSum>
 void BoxRows(const render::TGreyPicture& from, render::TGreyPicture& to, int width) {
   const int radius = width / 2;
   const TMean mean(width);
   const int w = from.Width();
-  std::vector<std::uint32_t> totals(static_cast<std::size_t>(w + 2 * radius + 1));
+  std::vector<TSum> totals(static_cast<std::size_t>(w + 2 * radius + 1));
   for (int y = 0; y < from.Height(); ++y) {
     const std::uint8_t* in = from.Row(y);
-    std::uint32_t total = 0;
-    std::size_t n = 0;
-    totals[n++] = 0;
-    for (int x = -radius; x < 0; ++x) totals[n++] = total += in[0];
-    for (int x = 0; x < w; ++x) totals[n++] = total += in[x];
-    for (int x = 0; x < radius; ++x) totals[n++] = total += in[w - 1];
+    TSum total = 0;
+    TSum* next = totals.data();
+    *next++ = 0;
+    for (int x = -radius; x < 0; ++x) *next++ = total = static_cast<TSum>(total + in[0]);
+    for (int x = 0; x < w; ++x) *next++ = total = static_cast<TSum>(total + in[x]);
+    for (int x = 0; x < radius; ++x) *next++ = total = static_cast<TSum>(total + in[w - 1]);
     std::uint8_t* out = to.Row(y);
-    const std::uint32_t* low = totals.data();
-    const std::uint32_t* high = totals.data() + width;
-    for (int x = 0; x < w; ++x) out[x] = mean(high[x] - low[x]);
+    const TSum* low = totals.data();
+    const TSum* high = totals.data() + width;
+    for (int x = 0; x < w; ++x) out[x] = mean(static_cast<TSum>(high[x] - low[x]));
   }
 }
 
 // The same down each column, a row at a time: the sums of every column move
-// down together, so memory is read in order. A column's sum never exceeds
-// 255 x the width, which 32 bits hold for any width.
+// down together, so memory is read in order.
+template <class TSum>
 void BoxColumns(const render::TGreyPicture& from, render::TGreyPicture& to, int width) {
   const int radius = width / 2;
   const TMean mean(width);
   const int w = from.Width();
   const int h = from.Height();
   auto row = [&](int y) { return from.Row(std::clamp(y, 0, h - 1)); };
-  std::vector<std::uint32_t> sums(static_cast<std::size_t>(w), 0);
-  std::uint32_t* sum = sums.data();
+  std::vector<TSum> sums(static_cast<std::size_t>(w), 0);
+  TSum* sum = sums.data();
   for (int y = -radius; y <= radius; ++y) {
     const std::uint8_t* in = row(y);
-    for (int x = 0; x < w; ++x) sum[x] += in[x];
+    for (int x = 0; x < w; ++x) sum[x] = static_cast<TSum>(sum[x] + in[x]);
   }
   for (int y = 0; y < h; ++y) {
     std::uint8_t* out = to.Row(y);
@@ -93,9 +99,15 @@ void BoxColumns(const render::TGreyPicture& from, render::TGreyPicture& to, int 
     const std::uint8_t* leaving = row(y - radius);
     for (int x = 0; x < w; ++x) {
       out[x] = mean(sum[x]);
-      sum[x] = sum[x] + entering[x] - leaving[x];
+      sum[x] = static_cast<TSum>(sum[x] + entering[x] - leaving[x]);
     }
   }
+}
+
+template <class TSum>
+void BoxBlur(render::TGreyPicture& screen, render::TGreyPicture& scratch, int width) {
+  BoxRows<TSum>(screen, scratch, width);
+  BoxColumns<TSum>(scratch, screen, width);
 }
 
 render::TTextStyle AtLineHeight(render::TTextStyle style, int hundredths) {
@@ -122,10 +134,13 @@ namespace {
 // The camera's blur of `screen`, in place, `scratch` taking its size.
 void Blur(render::TGreyPicture& screen, render::TGreyPicture& scratch, int font_size) {
   if (screen.Width() == 0 || screen.Height() == 0) return;
-  scratch.Reshape(screen.Width(), screen.Height(), 255);
+  scratch.Reshape(screen.Width(), screen.Height());
   for (int width : BoxWidthsFor(font_size / 3.0)) {
-    BoxRows(screen, scratch, width);
-    BoxColumns(scratch, screen, width);
+    if (SumsFitSixteenBits(width)) {
+      BoxBlur<std::uint16_t>(screen, scratch, width);
+    } else {
+      BoxBlur<std::uint32_t>(screen, scratch, width);
+    }
   }
 }
 

@@ -5,6 +5,7 @@
 
 #include "QrencodeOracle.h"
 #include "platform/rtl/MemoryBudget.h"
+#include "render/TextRaster.h"
 #include "scan/PastedCheck.h"
 
 namespace scan {
@@ -46,26 +47,38 @@ TEST(LargestReadingLineHeight, AsksNoHeightPastTheFirstThatFails) {
 }
 
 // A camera's blur of a straight edge rises from 16% to 84% over two sigmas:
-// here two thirds of the font size.
+// here two thirds of the font size. Across rows and down columns, and at a
+// size whose boxes sum past 16 bits.
 TEST(CameraView, BlursAnEdgeByAThirdOfACharacter) {
-  for (int font_size : {12, 16, 24, 48}) {
-    rtl::TMemoryBudget budget(1 << 24);
-    render::TGreyPicture screen(400, 8, 255, budget);
-    for (int y = 0; y < 8; ++y) {
-      for (int x = 0; x < 200; ++x) screen.Row(y)[x] = 0;
+  for (const bool down_columns : {false, true}) {
+    for (int font_size : {12, 16, 24, 48, 800}) {
+      const int across = 25 * font_size;  // the edge in the middle
+      const int along = 8;
+      rtl::TMemoryBudget budget(1 << 24);
+      render::TGreyPicture screen(down_columns ? along : across, down_columns ? across : along, 255,
+                                  budget);
+      auto pixel = [&](render::TGreyPicture& picture, int at, int line) -> std::uint8_t& {
+        return down_columns ? picture.Row(at)[line] : picture.Row(line)[at];
+      };
+      for (int line = 0; line < along; ++line) {
+        for (int at = 0; at < across / 2; ++at) pixel(screen, at, line) = 0;
+      }
+      render::TGreyPicture seen = CameraView(std::move(screen), font_size);
+      int first_past_16 = 0;
+      int first_past_84 = 0;
+      for (int at = across - 1; at >= 0; --at) {
+        if (pixel(seen, at, along / 2) >= 255 * 0.84) first_past_84 = at;
+        if (pixel(seen, at, along / 2) >= 255 * 0.16) first_past_16 = at;
+      }
+      const double sigma = font_size / 3.0;
+      SCOPED_TRACE(::testing::Message() << font_size << (down_columns ? " down" : " across"));
+      EXPECT_NEAR(first_past_84 - first_past_16, 2 * sigma, 0.15 * 2 * sigma + 1);
+      // Past the sizes text is drawn at, the means' fixed point loses up to
+      // a level a pass.
+      const int off = font_size > render::kLargestFontSize ? 6 : 0;
+      EXPECT_LE(pixel(seen, 0, along / 2), off);
+      EXPECT_GE(pixel(seen, across - 1, along / 2), 255 - off);
     }
-    const render::TGreyPicture seen = CameraView(std::move(screen), font_size);
-    const std::uint8_t* row = seen.Row(4);
-    int first_past_16 = 0;
-    int first_past_84 = 0;
-    for (int x = 399; x >= 0; --x) {
-      if (row[x] >= 255 * 0.84) first_past_84 = x;
-      if (row[x] >= 255 * 0.16) first_past_16 = x;
-    }
-    const double sigma = font_size / 3.0;
-    EXPECT_NEAR(first_past_84 - first_past_16, 2 * sigma, 0.15 * 2 * sigma + 1) << font_size;
-    EXPECT_EQ(row[0], 0);
-    EXPECT_EQ(row[399], 255);
   }
 }
 
