@@ -23,10 +23,19 @@ TDetection RebuildFoundIn(const Picture& picture, int width, int height, const T
   TDetection detection;
   detection.code = code;
   detection.codes_seen = 1;
-  const TSampledGrid sample =
-      SampleGrid(picture, PictureFrame(code.corners), code.size, code.light_on_dark);
-  detection.sample = sample.modules;
-  TRebuildOutcome outcome = RebuildSymbol(code, sample);
+  // Of the grids sampled, the one that the symbol rebuilt from it corrects
+  // least; the first one's refusal where none is rebuilt.
+  const std::vector<TSampledGrid> samples =
+      SampleGrids(picture, PictureFrame(code.corners), code.size, code.light_on_dark);
+  TRebuildOutcome outcome = RebuildSymbol(code, samples.front());
+  detection.sample = samples.front().modules;
+  for (std::size_t k = 1; k < samples.size(); ++k) {
+    TRebuildOutcome other = RebuildSymbol(code, samples[k]);
+    if (other.symbol && (!outcome.symbol || other.symbol->corrected < outcome.symbol->corrected)) {
+      outcome = std::move(other);
+      detection.sample = samples[k].modules;
+    }
+  }
   switch (outcome.undecided) {
     case TUndecided::kNothing:
       break;

@@ -6,6 +6,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "scan/AlignmentOffsets.h"
+
 namespace scan {
 namespace {
 
@@ -168,22 +170,19 @@ std::array<TPoint, 4> PictureFrame(const std::array<TPoint, 4>& symbol_corners) 
 
 namespace {
 
+// Each cell's luminance at its centre moved by `offsets`, or the mean over
+// its middle when cells are 3 px or more: there the middle 3 x 3 points a
+// third of a cell apart cover its centre and stay clear of the blurred edges.
 template <typename Picture>
-TSampledGrid SampleGridOf(const Picture& picture, const std::array<TPoint, 4>& frame, int size,
-                          bool light_on_dark) {
-  if (size <= 0) throw std::invalid_argument("module grid size must be positive");
-  const TProjectiveMap map(frame);
-  const double module = std::hypot(frame[1].x - frame[0].x, frame[1].y - frame[0].y) / size;
-  // Within a module of 3 px or more, the middle 3 x 3 points a third of a
-  // cell apart cover its centre and stay clear of the blurred edges.
-  const bool average = module >= 3;
+std::vector<int> CellValues(const Picture& picture, const TProjectiveMap& map, int size,
+                            bool average, const TModuleOffsets& offsets) {
   const double spread = 1.0 / 3;
-
   std::vector<int> values(static_cast<std::size_t>(size) * static_cast<std::size_t>(size));
   for (int y = 0; y < size; ++y) {
     for (int x = 0; x < size; ++x) {
-      const double u = (x + 0.5) / size;
-      const double v = (y + 0.5) / size;
+      const TModuleOffsets::TOffset offset = offsets.At(x + 0.5, y + 0.5);
+      const double u = (x + 0.5 + offset.x) / size;
+      const double v = (y + 0.5 + offset.y) / size;
       int value;
       if (average) {
         int sum = 0;
@@ -200,10 +199,16 @@ TSampledGrid SampleGridOf(const Picture& picture, const std::array<TPoint, 4>& f
              static_cast<std::size_t>(x)] = value;
     }
   }
+  return values;
+}
 
+// Dark or light, and clearly so, by each cell's local threshold; `whole`
+// gets the split of all of them.
+TSampledGrid Classify(const std::vector<int>& values, int size, bool light_on_dark, TSplit& whole) {
   std::vector<int> sorted = values;
   std::sort(sorted.begin(), sorted.end());
-  const std::vector<TSplit> splits = LocalSplits(values, size, MidpointSplit(sorted));
+  whole = MidpointSplit(sorted);
+  const std::vector<TSplit> splits = LocalSplits(values, size, whole);
   TSampledGrid sampled{TModuleGrid(size), TModuleGrid(size)};
   for (int y = 0; y < size; ++y) {
     for (int x = 0; x < size; ++x) {
@@ -219,16 +224,38 @@ TSampledGrid SampleGridOf(const Picture& picture, const std::array<TPoint, 4>& f
   return sampled;
 }
 
-}  // namespace
-
-TSampledGrid SampleGrid(const graphics::TBitmap& picture, const std::array<TPoint, 4>& frame,
-                        int size, bool light_on_dark) {
-  return SampleGridOf(picture, frame, size, light_on_dark);
+template <typename Picture>
+std::vector<TSampledGrid> SampleGridsOf(const Picture& picture, const std::array<TPoint, 4>& frame,
+                                        int size, bool light_on_dark) {
+  if (size <= 0) throw std::invalid_argument("module grid size must be positive");
+  const TProjectiveMap map(frame);
+  const double module = std::hypot(frame[1].x - frame[0].x, frame[1].y - frame[0].y) / size;
+  const bool average = module >= 3;
+  TSplit whole;
+  std::vector<TSampledGrid> samples{
+      Classify(CellValues(picture, map, size, average, {}), size, light_on_dark, whole)};
+  const TModuleOffsets offsets = FindAlignmentOffsets(
+      [&](double x, double y) { return LuminanceAt(picture, map(x / size, y / size)); },
+      samples.front().modules, light_on_dark, std::max(24.0, whole.separation / 2));
+  if (offsets.Any()) {
+    samples.push_back(
+        Classify(CellValues(picture, map, size, average, offsets), size, light_on_dark, whole));
+  }
+  return samples;
 }
 
-TSampledGrid SampleGrid(const TLuminancePicture& picture, const std::array<TPoint, 4>& frame,
-                        int size, bool light_on_dark) {
-  return SampleGridOf(picture, frame, size, light_on_dark);
+}  // namespace
+
+std::vector<TSampledGrid> SampleGrids(const graphics::TBitmap& picture,
+                                      const std::array<TPoint, 4>& frame, int size,
+                                      bool light_on_dark) {
+  return SampleGridsOf(picture, frame, size, light_on_dark);
+}
+
+std::vector<TSampledGrid> SampleGrids(const TLuminancePicture& picture,
+                                      const std::array<TPoint, 4>& frame, int size,
+                                      bool light_on_dark) {
+  return SampleGridsOf(picture, frame, size, light_on_dark);
 }
 
 }  // namespace scan

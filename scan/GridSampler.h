@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <vector>
 
 #include "platform/graphics/Bitmap.h"
 #include "scan/FoundCode.h"
@@ -31,9 +32,15 @@ struct TSampledGrid {
 // values around it (Otsu's over a 7 x 7 neighbourhood, moved to the midpoint
 // of the two class means), so uneven light moves it along. A cell is dark
 // when darker than its threshold, or lighter when `light_on_dark`.
-TSampledGrid SampleGrid(const graphics::TBitmap& picture, const std::array<TPoint, 4>& frame,
-                        int size, bool light_on_dark);
-TSampledGrid SampleGrid(const TLuminancePicture& picture, const std::array<TPoint, 4>& frame,
-                        int size, bool light_on_dark);
+// That grid comes first. Where the code's alignment patterns lie off the
+// map (a lens, a bent page), the grid sampled again through where they lie
+// comes second: which of the two is right shows only once the symbol is
+// known, and each is better for some pictures.
+std::vector<TSampledGrid> SampleGrids(const graphics::TBitmap& picture,
+                                      const std::array<TPoint, 4>& frame, int size,
+                                      bool light_on_dark);
+std::vector<TSampledGrid> SampleGrids(const TLuminancePicture& picture,
+                                      const std::array<TPoint, 4>& frame, int size,
+                                      bool light_on_dark);
 
 }  // namespace scan

@@ -192,5 +192,49 @@ TEST(DetectCode, UnevenLightAndLogosRebuildExactly) {
   }
 }
 
+// The page bulging under the middle of the code: each pixel takes its
+// colour from `height` px nearer the middle at the bulge's top, less further
+// out (a Gaussian `spread` of the width across).
+graphics::TBitmap Bulged(const graphics::TBitmap& flat, double height, double spread) {
+  graphics::TBitmap picture(flat.Width(), flat.Height());
+  const double cx = flat.Width() / 2.0, cy = flat.Height() / 2.0;
+  const double sigma = spread * flat.Width();
+  for (int y = 0; y < flat.Height(); ++y) {
+    for (int x = 0; x < flat.Width(); ++x) {
+      const double dx = x - cx, dy = y - cy;
+      const double push = height * std::exp(-(dx * dx + dy * dy) / (2 * sigma * sigma)) / sigma;
+      const auto from_x = static_cast<int>(std::floor(x - push * dx));
+      const auto from_y = static_cast<int>(std::floor(y - push * dy));
+      if (from_x >= 0 && from_y >= 0 && from_x < flat.Width() && from_y < flat.Height()) {
+        picture.SetPixel(x, y, flat.Pixel(from_x, from_y));
+      }
+    }
+  }
+  return picture;
+}
+
+// The corners' projective map puts the middle of a bulging code up to two
+// thirds of a module off; its alignment patterns show where it lies, however
+// the code is turned. From version 7 the patterns' lines are not spaced
+// evenly from both ends, so a turn that went unnoticed would look in the
+// wrong places.
+TEST(DetectCode, ABulgeIsSampledWhereTheAlignmentPatternsShowIt) {
+  struct Case {
+    int version;
+    TDihedral turn;
+  };
+  for (const Case& c : {Case{7, {}}, Case{7, {1, false}}, Case{15, {2, false}}, Case{15, {3, true}},
+                        Case{15, {0, true}}}) {
+    const TModuleGrid expected =
+        EncodeWithQrencode("TESSARIN bulge", c.version, TEcLevel::kM).Transformed(c.turn);
+    SCOPED_TRACE(::testing::Message() << "version " << c.version << ", " << c.turn.quarter_turns
+                                      << " turns" << (c.turn.mirrored ? ", mirrored" : ""));
+    const TDetection detection = DetectCode(Bulged(Paint(expected, 6, 4), 4, 0.18));
+    EXPECT_TRUE(detection.symbol.modules == expected)
+        << expected.CountDifferences(detection.symbol.modules) << " modules differ";
+    EXPECT_LE(detection.symbol.corrected, 8);
+  }
+}
+
 }  // namespace
 }  // namespace scan
