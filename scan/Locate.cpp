@@ -30,18 +30,24 @@ TLuminancePicture Inverted(TLuminancePicture picture) {
   return picture;
 }
 
-// Each pixel as a square of `factor` x `factor`.
+// Each pixel as a square of `factor` x `factor`: each row widened once and
+// copied down.
 TLuminancePicture Enlarged(const TLuminancePicture& picture, int factor) {
   TLuminancePicture out;
   out.width = picture.width * factor;
   out.height = picture.height * factor;
-  out.pixels.resize(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height));
-  for (int y = 0; y < out.height; ++y) {
-    const std::uint8_t* from = picture.pixels.data() + static_cast<std::size_t>(y / factor) *
+  const auto out_width = static_cast<std::size_t>(out.width);
+  out.pixels.resize(out_width * static_cast<std::size_t>(out.height));
+  for (int y = 0; y < picture.height; ++y) {
+    const std::uint8_t* from = picture.pixels.data() + static_cast<std::size_t>(y) *
                                                            static_cast<std::size_t>(picture.width);
-    std::uint8_t* to =
-        out.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(out.width);
-    for (int x = 0; x < out.width; ++x) to[x] = from[x / factor];
+    std::uint8_t* first = out.pixels.data() + static_cast<std::size_t>(y * factor) * out_width;
+    for (int x = 0; x < picture.width; ++x) {
+      std::fill_n(first + static_cast<std::size_t>(x * factor), factor, from[x]);
+    }
+    for (int copy = 1; copy < factor; ++copy) {
+      std::copy_n(first, out_width, first + static_cast<std::size_t>(copy) * out_width);
+    }
   }
   return out;
 }
