@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <future>
 
 #include "platform/rtl/MemoryBudget.h"
 #include "render/GlyphChoice.h"
@@ -146,7 +147,8 @@ void Blur(render::TGreyPicture& screen, render::TGreyPicture& scratch, int font_
 
 // Draws text at one line height after another and reads it, its pictures
 // kept from one to the next: fresh pages cost more than the work done on
-// them.
+// them. Two pictures take turns, so that one can be drawn while the decoder
+// reads the other.
 class TPastedReader {
  public:
   TPastedReader(const TModuleGrid& modules, const TPasteTarget& target)
@@ -156,20 +158,39 @@ class TPastedReader {
             render::MeasureGlyph(*target.font, target.dark_glyph, target.style.font_size).advance,
             render::MeasureGlyph(*target.font, target.light_glyph, target.style.font_size)
                 .advance)),
-        screen_(0, 0, 255, rtl::ProcessBudget()),
+        screens_{render::TGreyPicture(0, 0, 255, rtl::ProcessBudget()),
+                 render::TGreyPicture(0, 0, 255, rtl::ProcessBudget())},
         scratch_(0, 0, 255, rtl::ProcessBudget()) {}
 
+  // The camera's view of the text at `target`, into picture `turn` (0 or 1).
+  // Uses the font: one thread at a time.
+  void See(const TPasteTarget& target, int turn) {
+    if (TooTall(target)) return;
+    render::TGreyPicture& screen = screens_[static_cast<std::size_t>(turn)];
+    render::RasterizeTextInto(*target.font, rows_, target.style, screen);
+    Blur(screen, scratch_, target.style.font_size);
+  }
+
+  // Whether picture `turn`, as See drew it at `target`, decodes as expected.
+  bool Decodes(const TPasteTarget& target, int turn, const TExpectedCode& expected) const {
+    if (TooTall(target)) return false;
+    const render::TGreyPicture& screen = screens_[static_cast<std::size_t>(turn)];
+    return DecodesAs(screen.Pixels().data(), screen.Width(), screen.Height(), expected);
+  }
+
   bool Reads(const TPasteTarget& target, const TExpectedCode& expected) {
-    if (target.style.line_height > kTallestReadableModule * module_width_ + 1e-9) return false;
-    render::RasterizeTextInto(*target.font, rows_, target.style, screen_);
-    Blur(screen_, scratch_, target.style.font_size);
-    return DecodesAs(screen_.Pixels().data(), screen_.Width(), screen_.Height(), expected);
+    See(target, 0);
+    return Decodes(target, 0, expected);
   }
 
  private:
+  bool TooTall(const TPasteTarget& target) const {
+    return target.style.line_height > kTallestReadableModule * module_width_ + 1e-9;
+  }
+
   std::vector<std::u32string> rows_;
   double module_width_;  // in ems
-  render::TGreyPicture screen_;
+  std::array<render::TGreyPicture, 2> screens_;
   render::TGreyPicture scratch_;
 };
 
@@ -186,29 +207,40 @@ bool ReadsAsPasted(const TModuleGrid& modules, const TPasteTarget& target,
   return TPastedReader(modules, target).Reads(target, expected);
 }
 
-std::optional<int> LargestReadingLineHeight(const std::function<bool(int)>& reads_at) {
+std::optional<int> LargestReadingLineHeight(const std::function<void(int)>& prepare,
+                                            const std::function<bool(int)>& check) {
   // Upwards from the lowest, to the first height that fails. A decoder can
   // read a height and fail a lower one, and a height counts only when every
   // height below it reads: each of those has to be tried anyway, so a
   // bisection would only add decodes above the answer.
   std::optional<int> largest;
+  prepare(kLowestTriedLineHeight);
   for (int height = kLowestTriedLineHeight; height <= kHighestTriedLineHeight;
        height += kLineHeightStep) {
-    if (!reads_at(height)) break;
+    std::future<bool> checked = std::async(std::launch::async, check, height);
+    if (height + kLineHeightStep <= kHighestTriedLineHeight) prepare(height + kLineHeightStep);
+    if (!checked.get()) break;
     largest = height;
   }
   return largest;
+}
+
+std::optional<int> LargestReadingLineHeight(const std::function<bool(int)>& reads_at) {
+  return LargestReadingLineHeight([](int) {}, reads_at);
 }
 
 TPastedVerdict CheckPasted(const TModuleGrid& modules, const TPasteTarget& target,
                            const TExpectedCode& expected) {
   TPastedReader reader(modules, target);
   TPastedVerdict verdict;
-  verdict.largest_line_height = LargestReadingLineHeight([&](int hundredths) {
-    const TPasteTarget at{target.font, AtLineHeight(target.style, hundredths), target.dark_glyph,
-                          target.light_glyph};
-    return reader.Reads(at, expected);
-  });
+  auto at = [&target](int hundredths) {
+    return TPasteTarget{target.font, AtLineHeight(target.style, hundredths), target.dark_glyph,
+                        target.light_glyph};
+  };
+  auto turn = [](int hundredths) { return hundredths / kLineHeightStep % 2; };
+  verdict.largest_line_height = LargestReadingLineHeight(
+      [&](int hundredths) { reader.See(at(hundredths), turn(hundredths)); },
+      [&](int hundredths) { return reader.Decodes(at(hundredths), turn(hundredths), expected); });
   const std::optional<int> largest = verdict.largest_line_height;
   const double own = target.style.line_height * 100;
   if (largest && own <= *largest + 1e-9) {

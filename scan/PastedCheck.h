@@ -63,6 +63,11 @@ struct TPastedVerdict {
 // says yes at every step, asking it from the lowest up to the first no;
 // none when it fails at the lowest.
 std::optional<int> LargestReadingLineHeight(const std::function<bool(int)>& reads_at);
+// The same with each height's question in two parts: `prepare(h)` on this
+// thread, then `check(h)` on another while the next height is prepared
+// (so one height past the first that fails is prepared, never checked).
+std::optional<int> LargestReadingLineHeight(const std::function<void(int)>& prepare,
+                                            const std::function<bool(int)>& check);
 
 // Whether it reads at the target's line height, and the largest line height
 // up to which it reads at every step from 1.00 (a decoder can read a height

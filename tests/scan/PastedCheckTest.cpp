@@ -1,7 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <chrono>
 #include <cmath>
+#include <mutex>
 #include <set>
+#include <string>
+#include <thread>
 
 #include "QrencodeOracle.h"
 #include "platform/rtl/MemoryBudget.h"
@@ -44,6 +50,42 @@ TEST(LargestReadingLineHeight, AsksNoHeightPastTheFirstThatFails) {
     return h <= 110;
   });
   EXPECT_EQ(asked, (std::vector<int>{100, 105, 110, 115}));
+}
+
+// In two parts, each height is prepared before it is checked, and the next
+// while it is checked (in pictures that take turns, so that no picture is
+// drawn while it is read): one height past the first that fails is
+// prepared, none checked.
+TEST(LargestReadingLineHeight, PreparesEachHeightBeforeItIsChecked) {
+  std::mutex lock;
+  std::vector<std::string> events;
+  std::array<bool, 2> in_use{};  // a picture being read
+  const std::optional<int> largest = LargestReadingLineHeight(
+      [&](int h) {
+        std::lock_guard<std::mutex> hold(lock);
+        EXPECT_FALSE(in_use[static_cast<std::size_t>(h / 5 % 2)]) << h << " drawn while read";
+        events.push_back("prepare " + std::to_string(h));
+      },
+      [&](int h) {
+        {
+          std::lock_guard<std::mutex> hold(lock);
+          in_use[static_cast<std::size_t>(h / 5 % 2)] = true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        std::lock_guard<std::mutex> hold(lock);
+        in_use[static_cast<std::size_t>(h / 5 % 2)] = false;
+        events.push_back("check " + std::to_string(h));
+        return h <= 105;
+      });
+  EXPECT_EQ(largest, 105);
+  const std::set<std::string> seen(events.begin(), events.end());
+  EXPECT_EQ(seen, (std::set<std::string>{"prepare 100", "check 100", "prepare 105", "check 105",
+                                         "prepare 110", "check 110", "prepare 115"}));
+  for (int h : {100, 105, 110}) {
+    const auto prepared = std::find(events.begin(), events.end(), "prepare " + std::to_string(h));
+    const auto checked = std::find(events.begin(), events.end(), "check " + std::to_string(h));
+    EXPECT_LT(prepared, checked) << h;
+  }
 }
 
 // A camera's blur of a straight edge rises from 16% to 84% over two sigmas:
