@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <deque>
 #include <functional>
 #include <future>
 
@@ -59,12 +60,13 @@ bool SumsFitSixteenBits(int width) { return 255L * width <= 0xFFFF; }
 // pixels beyond the ends repeat the end pixels. Each mean is the difference
 // of two running totals, so the work per pixel does not grow with the width.
 template <class TSum>
-void BoxRows(const render::TGreyPicture& from, render::TGreyPicture& to, int width) {
+void BoxRows(const render::TGreyPicture& from, render::TGreyPicture& to, int width, int first,
+             int end) {
   const int radius = width / 2;
   const TMean mean(width);
   const int w = from.Width();
   std::vector<TSum> totals(static_cast<std::size_t>(w + 2 * radius + 1));
-  for (int y = 0; y < from.Height(); ++y) {
+  for (int y = first; y < end; ++y) {
     const std::uint8_t* in = from.Row(y);
     TSum total = 0;
     TSum* next = totals.data();
@@ -82,12 +84,13 @@ void BoxRows(const render::TGreyPicture& from, render::TGreyPicture& to, int wid
 // The same down each column, a row at a time: the sums of every column move
 // down together, so memory is read in order.
 template <class TSum>
-void BoxColumns(const render::TGreyPicture& from, render::TGreyPicture& to, int width) {
+void BoxColumns(const render::TGreyPicture& from, render::TGreyPicture& to, int width, int first,
+                int end) {
   const int radius = width / 2;
   const TMean mean(width);
-  const int w = from.Width();
   const int h = from.Height();
-  auto row = [&](int y) { return from.Row(std::clamp(y, 0, h - 1)); };
+  auto row = [&](int y) { return from.Row(std::clamp(y, 0, h - 1)) + first; };
+  const int w = end - first;
   std::vector<TSum> sums(static_cast<std::size_t>(w), 0);
   TSum* sum = sums.data();
   for (int y = -radius; y <= radius; ++y) {
@@ -95,7 +98,7 @@ void BoxColumns(const render::TGreyPicture& from, render::TGreyPicture& to, int 
     for (int x = 0; x < w; ++x) sum[x] = static_cast<TSum>(sum[x] + in[x]);
   }
   for (int y = 0; y < h; ++y) {
-    std::uint8_t* out = to.Row(y);
+    std::uint8_t* out = to.Row(y) + first;
     const std::uint8_t* entering = row(y + radius + 1);
     const std::uint8_t* leaving = row(y - radius);
     for (int x = 0; x < w; ++x) {
@@ -105,10 +108,29 @@ void BoxColumns(const render::TGreyPicture& from, render::TGreyPicture& to, int 
   }
 }
 
+// Pictures from this many pixels are blurred in two halves side by side:
+// a text picture of a large code takes the camera's blur longer than the
+// decoder takes to read it.
+constexpr std::int64_t kLeastPixelsToSplit = 1 << 18;
+
+// `pass(first, end)` over [0, end), in two halves side by side where
+// `split`.
+template <class TPass>
+void InHalves(bool split, int end, const TPass& pass) {
+  if (!split) return pass(0, end);
+  auto second = std::async(std::launch::async, pass, end / 2, end);
+  pass(0, end / 2);
+  second.get();
+}
+
 template <class TSum>
 void BoxBlur(render::TGreyPicture& screen, render::TGreyPicture& scratch, int width) {
-  BoxRows<TSum>(screen, scratch, width);
-  BoxColumns<TSum>(scratch, screen, width);
+  const bool split =
+      static_cast<std::int64_t>(screen.Width()) * screen.Height() >= kLeastPixelsToSplit;
+  InHalves(split, screen.Height(),
+           [&](int first, int end) { BoxRows<TSum>(screen, scratch, width, first, end); });
+  InHalves(split, screen.Width(),
+           [&](int first, int end) { BoxColumns<TSum>(scratch, screen, width, first, end); });
 }
 
 render::TTextStyle AtLineHeight(render::TTextStyle style, int hundredths) {
@@ -145,10 +167,16 @@ void Blur(render::TGreyPicture& screen, render::TGreyPicture& scratch, int font_
   }
 }
 
+// Heights read at once, each on a thread of its own, while the next is
+// drawn: drawing and reading take about as long, and each is one thread's
+// work.
+constexpr int kChecksAtOnce = 2;
+constexpr int kPicturesInTurn = kChecksAtOnce + 1;
+
 // Draws text at one line height after another and reads it, its pictures
 // kept from one to the next: fresh pages cost more than the work done on
-// them. Two pictures take turns, so that one can be drawn while the decoder
-// reads the other.
+// them. The pictures take turns, so that one is drawn while the decoder
+// reads the others.
 class TPastedReader {
  public:
   TPastedReader(const TModuleGrid& modules, const TPasteTarget& target)
@@ -159,10 +187,11 @@ class TPastedReader {
             render::MeasureGlyph(*target.font, target.light_glyph, target.style.font_size)
                 .advance)),
         screens_{render::TGreyPicture(0, 0, 255, rtl::ProcessBudget()),
+                 render::TGreyPicture(0, 0, 255, rtl::ProcessBudget()),
                  render::TGreyPicture(0, 0, 255, rtl::ProcessBudget())},
         scratch_(0, 0, 255, rtl::ProcessBudget()) {}
 
-  // The camera's view of the text at `target`, into picture `turn` (0 or 1).
+  // The camera's view of the text at `target`, into picture `turn`.
   // Uses the font: one thread at a time.
   void See(const TPasteTarget& target, int turn) {
     if (TooTall(target)) return;
@@ -190,7 +219,7 @@ class TPastedReader {
 
   std::vector<std::u32string> rows_;
   double module_width_;  // in ems
-  std::array<render::TGreyPicture, 2> screens_;
+  std::array<render::TGreyPicture, kPicturesInTurn> screens_;
   render::TGreyPicture scratch_;
 };
 
@@ -208,25 +237,51 @@ bool ReadsAsPasted(const TModuleGrid& modules, const TPasteTarget& target,
 }
 
 std::optional<int> LargestReadingLineHeight(const std::function<void(int)>& prepare,
-                                            const std::function<bool(int)>& check) {
+                                            const std::function<bool(int)>& check,
+                                            int checks_at_once) {
   // Upwards from the lowest, to the first height that fails. A decoder can
   // read a height and fail a lower one, and a height counts only when every
   // height below it reads: each of those has to be tried anyway, so a
   // bisection would only add decodes above the answer.
-  std::optional<int> largest;
+  // The lowest alone: most texts that fail, fail there, and work begun on
+  // the heights above it would only be waited for.
   prepare(kLowestTriedLineHeight);
-  for (int height = kLowestTriedLineHeight; height <= kHighestTriedLineHeight;
-       height += kLineHeightStep) {
-    std::future<bool> checked = std::async(std::launch::async, check, height);
-    if (height + kLineHeightStep <= kHighestTriedLineHeight) prepare(height + kLineHeightStep);
-    if (!checked.get()) break;
+  if (!check(kLowestTriedLineHeight)) return std::nullopt;
+  std::optional<int> largest = kLowestTriedLineHeight;
+
+  std::deque<std::pair<int, std::future<bool>>> checking;  // oldest first
+  std::optional<int> prepared;
+  int next = kLowestTriedLineHeight + kLineHeightStep;
+  auto prepare_next = [&] {
+    if (prepared || next > kHighestTriedLineHeight) return;
+    prepare(next);
+    prepared = next;
+    next += kLineHeightStep;
+  };
+  auto check_prepared = [&] {
+    if (!prepared) return;
+    checking.emplace_back(*prepared, std::async(std::launch::async, check, *prepared));
+    prepared.reset();
+  };
+  prepare_next();
+  check_prepared();
+  while (!checking.empty()) {
+    prepare_next();  // while the heights below it are read
+    if (prepared && static_cast<int>(checking.size()) < checks_at_once) {
+      check_prepared();
+      continue;
+    }
+    auto [height, reads] = std::move(checking.front());
+    checking.pop_front();
+    if (!reads.get()) break;  // those still being read finish unheeded
     largest = height;
+    check_prepared();
   }
   return largest;
 }
 
 std::optional<int> LargestReadingLineHeight(const std::function<bool(int)>& reads_at) {
-  return LargestReadingLineHeight([](int) {}, reads_at);
+  return LargestReadingLineHeight([](int) {}, reads_at, 1);
 }
 
 TPastedVerdict CheckPasted(const TModuleGrid& modules, const TPasteTarget& target,
@@ -237,10 +292,11 @@ TPastedVerdict CheckPasted(const TModuleGrid& modules, const TPasteTarget& targe
     return TPasteTarget{target.font, AtLineHeight(target.style, hundredths), target.dark_glyph,
                         target.light_glyph};
   };
-  auto turn = [](int hundredths) { return hundredths / kLineHeightStep % 2; };
+  auto turn = [](int hundredths) { return hundredths / kLineHeightStep % kPicturesInTurn; };
   verdict.largest_line_height = LargestReadingLineHeight(
       [&](int hundredths) { reader.See(at(hundredths), turn(hundredths)); },
-      [&](int hundredths) { return reader.Decodes(at(hundredths), turn(hundredths), expected); });
+      [&](int hundredths) { return reader.Decodes(at(hundredths), turn(hundredths), expected); },
+      kChecksAtOnce);
   const std::optional<int> largest = verdict.largest_line_height;
   const double own = target.style.line_height * 100;
   if (largest && own <= *largest + 1e-9) {

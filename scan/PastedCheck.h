@@ -64,10 +64,16 @@ struct TPastedVerdict {
 // none when it fails at the lowest.
 std::optional<int> LargestReadingLineHeight(const std::function<bool(int)>& reads_at);
 // The same with each height's question in two parts: `prepare(h)` on this
-// thread, then `check(h)` on another while the next height is prepared
-// (so one height past the first that fails is prepared, never checked).
+// thread, then `check(h)` on a thread of its own, up to `checks_at_once`
+// heights at once while the next is prepared. Each height is prepared
+// before it is checked, and none is prepared while more than
+// `checks_at_once` are prepared and not yet answered: heights h, h + step,
+// ... can take `checks_at_once` + 1 pictures in turn. Past the first that
+// fails, `checks_at_once` more may be prepared and `checks_at_once` - 1
+// more checked; those answers go unheeded.
 std::optional<int> LargestReadingLineHeight(const std::function<void(int)>& prepare,
-                                            const std::function<bool(int)>& check);
+                                            const std::function<bool(int)>& check,
+                                            int checks_at_once);
 
 // Whether it reads at the target's line height, and the largest line height
 // up to which it reads at every step from 1.00 (a decoder can read a height

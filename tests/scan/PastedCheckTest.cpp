@@ -52,39 +52,50 @@ TEST(LargestReadingLineHeight, AsksNoHeightPastTheFirstThatFails) {
   EXPECT_EQ(asked, (std::vector<int>{100, 105, 110, 115}));
 }
 
-// In two parts, each height is prepared before it is checked, and the next
-// while it is checked (in pictures that take turns, so that no picture is
-// drawn while it is read): one height past the first that fails is
-// prepared, none checked.
+// In two parts: the lowest height alone (most texts that fail, fail there),
+// then each height prepared before it is checked, the next while up to two
+// are checked, in three pictures that take turns so that none is drawn
+// while it is read. Past the first that fails, what is still being read
+// goes unheeded.
 TEST(LargestReadingLineHeight, PreparesEachHeightBeforeItIsChecked) {
   std::mutex lock;
   std::vector<std::string> events;
-  std::array<bool, 2> in_use{};  // a picture being read
+  std::array<bool, 3> in_use{};  // a picture being read
+  int checking = 0;
+  int most_at_once = 0;
   const std::optional<int> largest = LargestReadingLineHeight(
       [&](int h) {
         std::lock_guard<std::mutex> hold(lock);
-        EXPECT_FALSE(in_use[static_cast<std::size_t>(h / 5 % 2)]) << h << " drawn while read";
+        EXPECT_FALSE(in_use[static_cast<std::size_t>(h / 5 % 3)]) << h << " drawn while read";
         events.push_back("prepare " + std::to_string(h));
       },
       [&](int h) {
         {
           std::lock_guard<std::mutex> hold(lock);
-          in_use[static_cast<std::size_t>(h / 5 % 2)] = true;
+          in_use[static_cast<std::size_t>(h / 5 % 3)] = true;
+          most_at_once = std::max(most_at_once, ++checking);
+          events.push_back("check " + std::to_string(h));
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
         std::lock_guard<std::mutex> hold(lock);
-        in_use[static_cast<std::size_t>(h / 5 % 2)] = false;
-        events.push_back("check " + std::to_string(h));
-        return h <= 105;
-      });
-  EXPECT_EQ(largest, 105);
-  const std::set<std::string> seen(events.begin(), events.end());
-  EXPECT_EQ(seen, (std::set<std::string>{"prepare 100", "check 100", "prepare 105", "check 105",
-                                         "prepare 110", "check 110", "prepare 115"}));
-  for (int h : {100, 105, 110}) {
+        in_use[static_cast<std::size_t>(h / 5 % 3)] = false;
+        --checking;
+        events.push_back("checked " + std::to_string(h));
+        return h <= 110;
+      },
+      2);
+  EXPECT_EQ(largest, 110);
+  EXPECT_LE(most_at_once, 2);
+  ASSERT_GE(events.size(), 4u);
+  EXPECT_EQ(std::vector<std::string>(events.begin(), events.begin() + 4),
+            (std::vector<std::string>{"prepare 100", "check 100", "checked 100", "prepare 105"}));
+  for (int h = 100; h <= 115; h += 5) {
     const auto prepared = std::find(events.begin(), events.end(), "prepare " + std::to_string(h));
     const auto checked = std::find(events.begin(), events.end(), "check " + std::to_string(h));
     EXPECT_LT(prepared, checked) << h;
+  }
+  for (const char* past : {"prepare 130", "check 125"}) {
+    EXPECT_EQ(std::find(events.begin(), events.end(), past), events.end()) << past;
   }
 }
 
