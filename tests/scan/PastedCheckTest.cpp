@@ -101,13 +101,15 @@ TEST(LargestReadingLineHeight, PreparesEachHeightBeforeItIsChecked) {
 
 // A camera's blur of a straight edge rises from 16% to 84% over two sigmas:
 // here two thirds of the font size. Across rows and down columns, and at a
-// size whose boxes sum past 16 bits.
+// size whose boxes sum past 16 bits. Every line along the edge comes out
+// the same, as it went in, small pictures and large ones alike (the large
+// ones are blurred in parts).
 TEST(CameraView, BlursAnEdgeByAThirdOfACharacter) {
   for (const bool down_columns : {false, true}) {
-    for (int font_size : {12, 16, 24, 48, 800}) {
+    for (const auto& [font_size, along] :
+         {std::pair{12, 8}, {16, 8}, {24, 8}, {48, 8}, {16, 800}, {24, 700}, {800, 8}}) {
       const int across = 25 * font_size;  // the edge in the middle
-      const int along = 8;
-      rtl::TMemoryBudget budget(1 << 24);
+      rtl::TMemoryBudget budget(1 << 25);
       render::TGreyPicture screen(down_columns ? along : across, down_columns ? across : along, 255,
                                   budget);
       auto pixel = [&](render::TGreyPicture& picture, int at, int line) -> std::uint8_t& {
@@ -131,6 +133,13 @@ TEST(CameraView, BlursAnEdgeByAThirdOfACharacter) {
       const int off = font_size > render::kLargestFontSize ? 6 : 0;
       EXPECT_LE(pixel(seen, 0, along / 2), off);
       EXPECT_GE(pixel(seen, across - 1, along / 2), 255 - off);
+      for (int line : {0, along / 2 - 1, along / 2 + 1, along - 1}) {
+        int differing = 0;
+        for (int at = 0; at < across; ++at) {
+          differing += pixel(seen, at, line) != pixel(seen, at, along / 2) ? 1 : 0;
+        }
+        EXPECT_EQ(differing, 0) << "line " << line;
+      }
     }
   }
 }
