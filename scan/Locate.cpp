@@ -153,21 +153,35 @@ std::vector<TFoundCode> LocateCodes(const graphics::TBitmap& picture) {
 
 std::vector<TFoundCode> LocateCodes(const TLuminancePicture& luminance) {
   if (luminance.width == 0 || luminance.height == 0) return {};
+  // Held while the decoder works, and each copy of the picture as it is
+  // made: the decoder's memory is not in the budget otherwise, and a memory
+  // limit would end the program where it should say so.
+  rtl::TMemoryBudget& budget = rtl::ProcessBudget();
+  const rtl::TMemoryReservation working =
+      budget.Reserve(DetectionBytes(luminance.width, luminance.height));
+  const std::uint64_t copy_bytes = luminance.pixels.size();
   const int patterns = CountFinderPatterns(luminance.pixels, luminance.width, luminance.height);
   if (patterns > kMostFinderPatterns) throw ETooManyFinderPatterns(patterns, kMostFinderPatterns);
   // Each pass over a crowded picture costs seconds: it gets the defaults
   // alone.
   const bool fallbacks = patterns <= kMostFinderPatternsForFallbacks;
   std::vector<TFoundCode> found = DecodeWithFallbacks(luminance, false, fallbacks);
-  if (found.empty()) found = DecodeWithFallbacks(Inverted(luminance), true, fallbacks);
+  if (found.empty()) {
+    const rtl::TMemoryReservation inverted = budget.Reserve(copy_bytes);
+    found = DecodeWithFallbacks(Inverted(luminance), true, fallbacks);
+  }
   if (found.empty() && fallbacks) {
     // Last: a code seen in a mirror or from behind glass, which the decoder
     // does not read mirrored by itself.
     // The decoder's defaults only: the fallbacks again would double the
     // time a picture without a code takes to give up.
+    const rtl::TMemoryReservation mirror = budget.Reserve(copy_bytes);
     const TLuminancePicture mirrored = MirroredLeftToRight(luminance);
     found = Decode(mirrored, ZXing::Binarizer::LocalAverage, 1, false);
-    if (found.empty()) found = Decode(Inverted(mirrored), ZXing::Binarizer::LocalAverage, 1, true);
+    if (found.empty()) {
+      const rtl::TMemoryReservation inverted = budget.Reserve(copy_bytes);
+      found = Decode(Inverted(mirrored), ZXing::Binarizer::LocalAverage, 1, true);
+    }
     found = FoundMirrored(std::move(found), luminance.width);
   }
   std::stable_sort(found.begin(), found.end(),

@@ -1,14 +1,21 @@
 #include "scan/Luminance.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "platform/graphics/PictureFile.h"
 
 namespace scan {
 namespace {
 
+std::uint64_t PixelCount(std::int32_t width, std::int32_t height) {
+  return rtl::SaturatingProduct({static_cast<std::uint64_t>(std::max(width, 0)),
+                                 static_cast<std::uint64_t>(std::max(height, 0))});
+}
+
 void Start(TLuminancePicture& out, std::int32_t width, std::int32_t height,
            rtl::TMemoryBudget& budget) {
-  const std::uint64_t bytes = rtl::SaturatingProduct(
-      {static_cast<std::uint64_t>(width), static_cast<std::uint64_t>(height)});
+  const std::uint64_t bytes = PixelCount(width, height);
   budget.Require(bytes);
   out.pixels.resize(static_cast<std::size_t>(bytes));
   out.width = width;
@@ -22,6 +29,13 @@ void TakeRow(TLuminancePicture& out, std::int32_t y, const graphics::TColor* row
 }
 
 }  // namespace
+
+std::uint64_t DetectionBytes(std::int32_t width, std::int32_t height) {
+  const std::uint64_t pixels = PixelCount(width, height);
+  constexpr std::uint64_t kMost = std::numeric_limits<std::uint64_t>::max();
+  if (pixels > kMost / 3) return kMost;
+  return 2 * pixels + pixels / 8;
+}
 
 TLuminancePicture LuminanceOf(const graphics::TBitmap& picture, rtl::TMemoryBudget& budget) {
   TLuminancePicture out;

@@ -23,6 +23,14 @@ inline int LuminanceOf(graphics::TColor color) {
   return (306 * color.red + 601 * color.green + 117 * color.blue + 512) >> 10;
 }
 
+// The memory that the decoder's search of a `width` x `height` picture
+// takes with the picture itself: the picture, the decoder's bit matrix of a
+// byte a pixel, and its smaller copies of a ninth and less. LocateCodes
+// holds it in the process budget while it looks (and each copy of the
+// picture it makes, as it makes it): the decoder's part is nowhere else in
+// it.
+std::uint64_t DetectionBytes(std::int32_t width, std::int32_t height);
+
 // Throws EOutOfMemory when it would not fit beside what `budget` holds.
 TLuminancePicture LuminanceOf(const graphics::TBitmap& picture,
                               rtl::TMemoryBudget& budget = rtl::ProcessBudget());

@@ -525,6 +525,43 @@ row_memory_limits() {
   fi
 }
 
+row_memory_cgroup() {
+  # In a memory cgroup the kernel ends a process that outgrows it: detection
+  # in a picture of 100 megapixels (a 25 KB PNG), which the decoder needs
+  # three times the picture's size for, says "Out of memory." first. Where
+  # no memory cgroup can be made here (not root, no cgroup v1 memory
+  # controller), there is nothing to check; nor in a sanitizer build, whose
+  # own bookkeeping (shadow memory, freed blocks kept back) counts against
+  # the group as well.
+  local group=/sys/fs/cgroup/memory/tessarin-test-$$
+  if ldd "$cli" 2>/dev/null | grep -q libasan; then
+    echo "skipped: a sanitizer build"
+    return
+  fi
+  if ! mkdir "$group" 2>/dev/null; then
+    echo "skipped: no memory cgroup can be made here"
+    return
+  fi
+  echo $((300 * 1024 * 1024)) >"$group/memory.limit_in_bytes"
+  echo $((300 * 1024 * 1024)) >"$group/memory.memsw.limit_in_bytes" 2>/dev/null
+  python3 - "$work/white.png" <<'PY'
+import struct, sys, zlib
+def chunk(kind, data):
+    return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+side = 10000
+rows = (b"\0" + b"\xff" * (side // 8)) * side
+open(sys.argv[1], "wb").write(b"\x89PNG\r\n\x1a\n"
+    + chunk(b"IHDR", struct.pack(">IIBBBBB", side, side, 1, 0, 0, 0, 0))
+    + chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b""))
+PY
+  sh -c 'echo $$ >"$1/cgroup.procs" && exec "$2" --detect "$3"' sh "$group" "$cli" "$work/white.png" \
+    >"$work/out" 2>"$work/err"
+  status=$?
+  rmdir "$group"
+  check "memory cgroup: exit 1, not killed" test "$status" -eq 1
+  check "memory cgroup: Out of memory" test "$(cat "$work/err")" = "Out of memory."
+}
+
 row_escaping() {
   # Control characters in a name reach the terminal escaped.
   run "$work/new"$'\n'"line.bmp"
