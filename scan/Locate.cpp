@@ -3,8 +3,10 @@
 #include <ZXing/ReadBarcode.h>
 
 #include <algorithm>
+#include <new>
 #include <optional>
 
+#include "platform/rtl/Errors.h"
 #include "platform/rtl/MemoryBudget.h"
 #include "scan/FinderCount.h"
 #include "scan/ScanErrors.h"
@@ -92,6 +94,9 @@ std::vector<TFoundCode> Decode(const TLuminancePicture& picture, ZXing::Binarize
     for (const ZXing::Result& result : ZXing::ReadBarcodes(view, hints)) {
       if (auto code = ToFoundCode(result, scale, light_on_dark)) found.push_back(std::move(*code));
     }
+  } catch (const std::bad_alloc&) {
+    // Not "nothing found": the search could not be finished.
+    throw rtl::EOutOfMemory();
   } catch (...) {
     // The decoder's own range checks can fire on odd pictures; that picture
     // simply holds nothing it can read.

@@ -15,9 +15,12 @@ namespace scan {
 // defaults (corners given as the picture shows them). When the decoder's
 // defaults find nothing, a 2x upscale (pictures up to 1024 px), the global
 // histogram binarizer and a 4x upscale (up to 256 px) are tried. A decoder
-// failure is "nothing found"; a picture with more finder-like patterns than
-// the decoder can try in reasonable time (kMostFinderPatterns) throws
-// ETooManyFinderPatterns before the decoder sees it. The colour picture is
+// failure is "nothing found", but for want of memory: the decoder's working
+// memory is held in the process budget while it searches, and EOutOfMemory
+// is thrown where it does not fit or the decoder runs out. A picture with
+// more finder-like patterns than the decoder can try in reasonable time
+// (kMostFinderPatterns) throws ETooManyFinderPatterns before the decoder
+// sees it. The colour picture is
 // taken to luminance first, as ReadLuminancePicture reads a file.
 std::vector<TFoundCode> LocateCodes(const graphics::TBitmap& picture);
 std::vector<TFoundCode> LocateCodes(const TLuminancePicture& picture);
