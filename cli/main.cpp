@@ -3,8 +3,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <filesystem>
+#include <future>
 #include <new>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -159,11 +162,23 @@ Outcome Convert(const cli::ConvertCommand& options) {
 // Finds the code, rebuilds it and writes its exact symbol in the picture's
 // orientation, dark glyphs for the symbol's dark modules.
 Outcome Detect(const cli::DetectCommand& options) {
-  const cli::TOpenedPaste paste(options.paste);
+  // The font is looked up while the code is found: fontconfig's start-up
+  // takes as long as finding that a small picture holds no code. A font that
+  // cannot be used is still the error given first.
+  auto opening = std::async(std::launch::async | std::launch::deferred,
+                            [&options] { return cli::TOpenedPaste(options.paste); });
   // Straight to luminance: a PNG's colours are never held whole.
   const auto index = static_cast<std::size_t>(options.index - 1);
-  const scan::TDetection detection =
-      scan::DetectCode(scan::ReadLuminancePicture(options.input_file), index);
+  std::optional<scan::TDetection> found;
+  std::exception_ptr not_found;
+  try {
+    found.emplace(scan::DetectCode(scan::ReadLuminancePicture(options.input_file), index));
+  } catch (...) {
+    not_found = std::current_exception();
+  }
+  const cli::TOpenedPaste paste = opening.get();
+  if (not_found) std::rethrow_exception(not_found);
+  const scan::TDetection& detection = *found;
   const scan::TModuleGrid written =
       detection.symbol.modules.WithBorder(options.quiet_zone.value_or(detection.quiet_zone_shown));
 

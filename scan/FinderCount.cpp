@@ -44,8 +44,9 @@ bool FinderRatio(const int* runs) {
 
 struct TCandidate {
   int centre_x = 0;
-  int reach = 0;  // how far another row's centre may lie: a module
-  int width = 0;  // the pattern's width across, in pixels
+  long long sum_x = 0;  // the centres of every row, for their mean
+  int reach = 0;        // how far another row's centre may lie: a module
+  int width = 0;        // the pattern's width across, in pixels
   int first_row = 0;
   int rows = 0;
 };
@@ -63,10 +64,11 @@ class TPatternTally {
       if (k < open_.size() && std::abs(open_[k].centre_x - centre) <= open_[k].reach) {
         TCandidate continued = open_[k++];
         continued.centre_x = centre;
+        continued.sum_x += centre;
         ++continued.rows;
         next.push_back(continued);
       } else {
-        next.push_back({centre, reach, width, y, 1});
+        next.push_back({centre, centre, reach, width, y, 1});
       }
     }
     while (k < open_.size()) Close(open_[k++]);
@@ -137,11 +139,40 @@ bool LooksLikeAFinder(std::span<const std::uint8_t> pixels, int width, int heigh
          Crosses(pixels, width, height, threshold, candidate, dark_first, 1, 1);
 }
 
-}  // namespace
+// The middle run's first and last pixel along (dx, dy) from (x, y), which
+// lies in it, and the whole pattern's length there.
+struct TRunSpan {
+  int back = 0;
+  int ahead = 0;
+  int length = 0;
+};
 
-int CountFinderPatterns(std::span<const std::uint8_t> pixels, int width, int height) {
-  if (width <= 0 || height <= 0) return 0;
-  const int threshold = WholeThreshold(pixels);
+TRunSpan SpanThrough(std::span<const std::uint8_t> pixels, int width, int height, int threshold,
+                     int x, int y, int dx, int dy, bool dark_first, int most) {
+  auto dark = [&](int k) {
+    const int px = x + k * dx, py = y + k * dy;
+    if (px < 0 || py < 0 || px >= width || py >= height) return std::optional<bool>();
+    return std::optional<bool>(
+        (pixels[static_cast<std::size_t>(py) * static_cast<std::size_t>(width) +
+                static_cast<std::size_t>(px)] <= threshold) == dark_first);
+  };
+  TRunSpan span;
+  while (dark(span.back - 1).value_or(false) && -span.back < most) --span.back;
+  while (dark(span.ahead + 1).value_or(false) && span.ahead < most) ++span.ahead;
+  int first = span.back, last = span.ahead;
+  // Out through the light ring and the dark one, on either side.
+  for (int k = 0; k < 2; ++k) {
+    const std::optional<bool> want(k == 1);
+    while (last - span.ahead < most && dark(last + 1) == want) ++last;
+    while (span.back - first < most && dark(first - 1) == want) --first;
+  }
+  span.length = last - first + 1;
+  return span;
+}
+
+// The candidates that look like a finder, dark on light first.
+std::array<std::vector<TCandidate>, 2> Candidates(std::span<const std::uint8_t> pixels, int width,
+                                                  int height, int threshold) {
   std::array<TPatternTally, 2> tallies;  // dark on light, light on dark
   std::vector<int> runs, starts;
   std::array<std::vector<std::array<int, 3>>, 2> matches;
@@ -174,15 +205,52 @@ int CountFinderPatterns(std::span<const std::uint8_t> pixels, int width, int hei
     tallies[0].Row(y, matches[0]);
     tallies[1].Row(y, matches[1]);
   }
-  int most = 0;
-  for (int polarity = 0; polarity < 2; ++polarity) {
-    int alike = 0;
-    for (const TCandidate& candidate : tallies[static_cast<std::size_t>(polarity)].Finish()) {
-      if (LooksLikeAFinder(pixels, width, height, threshold, candidate, polarity == 0)) ++alike;
+  std::array<std::vector<TCandidate>, 2> alike;
+  for (std::size_t polarity = 0; polarity < 2; ++polarity) {
+    for (const TCandidate& candidate : tallies[polarity].Finish()) {
+      if (LooksLikeAFinder(pixels, width, height, threshold, candidate, polarity == 0)) {
+        alike[polarity].push_back(candidate);
+      }
     }
-    most = std::max(most, alike);
   }
-  return most;
+  return alike;
+}
+
+}  // namespace
+
+TFinderPatterns FindFinderPatterns(std::span<const std::uint8_t> pixels, int width, int height) {
+  TFinderPatterns found;
+  if (width <= 0 || height <= 0) return found;
+  const int threshold = WholeThreshold(pixels);
+  const auto candidates = Candidates(pixels, width, height, threshold);
+  for (std::size_t polarity = 0; polarity < 2; ++polarity) {
+    const bool dark_first = polarity == 0;
+    for (const TCandidate& candidate : candidates[polarity]) {
+      // The rows' mean centre, then the middle of the centre run down that
+      // column and across the row through its middle.
+      const int most = 2 * candidate.width;
+      const int x = static_cast<int>(candidate.sum_x / candidate.rows);
+      const int y0 = candidate.first_row + candidate.rows / 2;
+      const TRunSpan down =
+          SpanThrough(pixels, width, height, threshold, x, y0, 0, 1, dark_first, most);
+      const double y = y0 + (down.back + down.ahead + 1) / 2.0;
+      const int row = std::clamp(static_cast<int>(y), 0, height - 1);
+      const TRunSpan across =
+          SpanThrough(pixels, width, height, threshold, x, row, 1, 0, dark_first, most);
+      const double module = (across.length + down.length) / 14.0;
+      found.by_polarity[polarity].push_back(
+          {x + (across.back + across.ahead + 1) / 2.0, y, module});
+    }
+  }
+  return found;
+}
+
+int TFinderPatterns::Count() const {
+  return static_cast<int>(std::max(by_polarity[0].size(), by_polarity[1].size()));
+}
+
+int CountFinderPatterns(std::span<const std::uint8_t> pixels, int width, int height) {
+  return FindFinderPatterns(pixels, width, height).Count();
 }
 
 }  // namespace scan

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 namespace scan {
 
@@ -20,8 +22,24 @@ inline constexpr int kMostFinderPatternsForFallbacks = 150;
 // whichever is more: dark-light-dark-light-dark runs in the ratio 1:1:3:1:1
 // across, on at least two rows in turn, that show the same ratio down and
 // along a diagonal through their centre. A cheap count of what the decoder
-// will try (its own cross-checks, on a threshold over the whole picture). `pixels` holds the luminance,
-// `width` a row.
+// will try (its own cross-checks, on a threshold over the whole picture). `pixels` holds the
+// luminance, `width` a row.
 int CountFinderPatterns(std::span<const std::uint8_t> pixels, int width, int height);
+
+// A finder-like pattern: its centre (picture coordinates, pixel edges) and
+// its module size, the mean of its width and height over 7.
+struct TFinderSpot {
+  double x = 0;
+  double y = 0;
+  double module = 0;
+};
+
+// The patterns CountFinderPatterns counts, dark on light first.
+struct TFinderPatterns {
+  std::array<std::vector<TFinderSpot>, 2> by_polarity;
+  // Of the polarity with more.
+  int Count() const;
+};
+TFinderPatterns FindFinderPatterns(std::span<const std::uint8_t> pixels, int width, int height);
 
 }  // namespace scan

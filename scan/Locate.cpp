@@ -8,7 +8,9 @@
 
 #include "platform/rtl/Errors.h"
 #include "platform/rtl/MemoryBudget.h"
+#include "scan/DecoderPass.h"
 #include "scan/FinderCount.h"
+#include "scan/FinderTriples.h"
 #include "scan/ScanErrors.h"
 #include "scan/ZXingResult.h"
 
@@ -54,61 +56,10 @@ TLuminancePicture Enlarged(const TLuminancePicture& picture, int factor) {
   return out;
 }
 
-std::optional<TFoundCode> ToFoundCode(const ZXing::Result& result, double scale,
-                                      bool light_on_dark) {
-  if (!result.isValid() || !kQrFormats.testFlag(result.format())) return std::nullopt;
-  const std::optional<TEcLevel> level = LevelOf(result);
-  if (!level) return std::nullopt;
-  const std::optional<int> version = SymbolVersion(result, *level);
-  if (!version) return std::nullopt;
-
-  TFoundCode code;
-  code.payload.assign(result.bytes().begin(), result.bytes().end());
-  code.text = result.text();
-  code.data_codewords = CorrectedDataCodewords(result);
-  code.level = *level;
-  code.micro = IsMicro(result);
-  code.version = *version;
-  code.size = code.micro ? MicroSymbolSize(*version) : SymbolSize(*version);
-  const ZXing::Position& position = result.position();
-  for (std::size_t i = 0; i < code.corners.size(); ++i) {
-    code.corners[i] = {position[i].x / scale, position[i].y / scale};
-  }
-  code.orientation_degrees = ((result.orientation() % 360) + 360) % 360;
-  code.mirrored = result.isMirrored();
-  code.light_on_dark = light_on_dark;
-  return code;
-}
-
-std::vector<TFoundCode> Decode(const TLuminancePicture& picture, ZXing::Binarizer binarizer,
-                               double scale, bool light_on_dark) {
-  std::vector<TFoundCode> found;
-  const ZXing::ImageView view(picture.pixels.data(), picture.width, picture.height,
-                              ZXing::ImageFormat::Lum);
-  const auto hints = ZXing::DecodeHints()
-                         .setFormats(kQrFormats)
-                         .setTryHarder(true)
-                         .setTryRotate(true)
-                         .setBinarizer(binarizer);
-  try {
-    for (const ZXing::Result& result : ZXing::ReadBarcodes(view, hints)) {
-      if (auto code = ToFoundCode(result, scale, light_on_dark)) found.push_back(std::move(*code));
-    }
-  } catch (const std::bad_alloc&) {
-    // Not "nothing found": the search could not be finished.
-    throw rtl::EOutOfMemory();
-  } catch (...) {
-    // The decoder's own range checks can fire on odd pictures; that picture
-    // simply holds nothing it can read.
-    found.clear();
-  }
-  return found;
-}
-
 // Defaults first, then the fallbacks, stopping at the first that finds a code.
 std::vector<TFoundCode> DecodeWithFallbacks(const TLuminancePicture& picture, bool light_on_dark,
                                             bool fallbacks) {
-  auto found = Decode(picture, ZXing::Binarizer::LocalAverage, 1, light_on_dark);
+  auto found = DecodeOnce(picture, ZXing::Binarizer::LocalAverage, 1, light_on_dark);
   if (!found.empty() || !fallbacks) return found;
 
   const int side = std::max(picture.width, picture.height);
@@ -119,15 +70,15 @@ std::vector<TFoundCode> DecodeWithFallbacks(const TLuminancePicture& picture, bo
                                 static_cast<std::uint64_t>(picture.height), area}));
   };
   if (side <= kUpscaleMaxSide && enlarged_fits(2)) {
-    found = Decode(Enlarged(picture, 2), ZXing::Binarizer::LocalAverage, 2, light_on_dark);
+    found = DecodeOnce(Enlarged(picture, 2), ZXing::Binarizer::LocalAverage, 2, light_on_dark);
     if (!found.empty()) return found;
   }
   // The global histogram reads a code in uneven light that the local one
   // splits; a fixed threshold found no code of the sample sets that the
   // others missed, so it is not tried.
-  found = Decode(picture, ZXing::Binarizer::GlobalHistogram, 1, light_on_dark);
+  found = DecodeOnce(picture, ZXing::Binarizer::GlobalHistogram, 1, light_on_dark);
   if (!found.empty() || side > kQuadrupleMaxSide || !enlarged_fits(4)) return found;
-  return Decode(Enlarged(picture, 4), ZXing::Binarizer::LocalAverage, 4, light_on_dark);
+  return DecodeOnce(Enlarged(picture, 4), ZXing::Binarizer::LocalAverage, 4, light_on_dark);
 }
 
 TLuminancePicture MirroredLeftToRight(TLuminancePicture picture) {
@@ -165,7 +116,9 @@ std::vector<TFoundCode> LocateCodes(const TLuminancePicture& luminance) {
   const rtl::TMemoryReservation working =
       budget.Reserve(DetectionBytes(luminance.width, luminance.height));
   const std::uint64_t copy_bytes = luminance.pixels.size();
-  const int patterns = CountFinderPatterns(luminance.pixels, luminance.width, luminance.height);
+  const TFinderPatterns finders =
+      FindFinderPatterns(luminance.pixels, luminance.width, luminance.height);
+  const int patterns = finders.Count();
   if (patterns > kMostFinderPatterns) throw ETooManyFinderPatterns(patterns, kMostFinderPatterns);
   // Each pass over a crowded picture costs seconds: it gets the defaults
   // alone.
@@ -182,13 +135,14 @@ std::vector<TFoundCode> LocateCodes(const TLuminancePicture& luminance) {
     // time a picture without a code takes to give up.
     const rtl::TMemoryReservation mirror = budget.Reserve(copy_bytes);
     const TLuminancePicture mirrored = MirroredLeftToRight(luminance);
-    found = Decode(mirrored, ZXing::Binarizer::LocalAverage, 1, false);
+    found = DecodeOnce(mirrored, ZXing::Binarizer::LocalAverage, 1, false);
     if (found.empty()) {
       const rtl::TMemoryReservation inverted = budget.Reserve(copy_bytes);
-      found = Decode(Inverted(mirrored), ZXing::Binarizer::LocalAverage, 1, true);
+      found = DecodeOnce(Inverted(mirrored), ZXing::Binarizer::LocalAverage, 1, true);
     }
     found = FoundMirrored(std::move(found), luminance.width);
   }
+  if (found.empty() && fallbacks) found = ReadThroughFinderTriples(luminance, finders);
   std::stable_sort(found.begin(), found.end(),
                    [](const TFoundCode& a, const TFoundCode& b) { return a.Area() > b.Area(); });
   return found;
