@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstdlib>
 #include <optional>
 #include <vector>
@@ -30,13 +31,15 @@ int WholeThreshold(std::span<const std::uint8_t> pixels) {
   return best;
 }
 
-// Runs in the ratio 1:1:3:1:1, each within half a module, as decoders accept.
-bool FinderRatio(const int* runs) {
+// Runs in the ratio 1:1:3:1:1, each within `tolerance` of a module (half
+// of one as decoders accept).
+bool FinderRatio(const int* runs, TFinderTolerance tolerance) {
   const int total = runs[0] + runs[1] + runs[2] + runs[3] + runs[4];
-  if (total < 7) return false;
+  // The blurred patterns are read through only from 2 px a module.
+  if (total < (tolerance == TFinderTolerance::kAsDecoders ? 7 : 14)) return false;
   // In sevenths of a pixel, to stay in whole numbers.
   const int module = total;  // one module is total / 7 px, here 7 * that
-  const int slack = module / 2;
+  const int slack = tolerance == TFinderTolerance::kAsDecoders ? module / 2 : module * 3 / 4;
   return std::abs(7 * runs[0] - module) < slack && std::abs(7 * runs[1] - module) < slack &&
          std::abs(7 * runs[2] - 3 * module) < 3 * slack && std::abs(7 * runs[3] - module) < slack &&
          std::abs(7 * runs[4] - module) < slack;
@@ -94,7 +97,8 @@ class TPatternTally {
 // step being 1.41 px): the decoder's own cross-checks, which noise and text
 // mostly fail.
 bool Crosses(std::span<const std::uint8_t> pixels, int width, int height, int threshold,
-             const TCandidate& candidate, bool dark_first, int dx, int dy) {
+             const TCandidate& candidate, bool dark_first, int dx, int dy,
+             TFinderTolerance tolerance) {
   const int x = candidate.centre_x;
   const int y = candidate.first_row + candidate.rows / 2;
   auto dark = [&](int k) {
@@ -126,17 +130,18 @@ bool Crosses(std::span<const std::uint8_t> pixels, int width, int height, int th
   }
   const int steps = runs[0] + runs[1] + runs[2] + runs[3] + runs[4];
   const int across = dx != 0 && dy != 0 ? candidate.width * 5 / 7 : candidate.width;
-  return FinderRatio(runs.data()) && 2 * steps >= across && steps <= 2 * across;
+  return FinderRatio(runs.data(), tolerance) && 2 * steps >= across && steps <= 2 * across;
 }
 
 bool LooksLikeAFinder(std::span<const std::uint8_t> pixels, int width, int height, int threshold,
-                      const TCandidate& candidate, bool dark_first) {
+                      const TCandidate& candidate, bool dark_first, TFinderTolerance tolerance) {
   const int x = candidate.centre_x;
   const int y = candidate.first_row + candidate.rows / 2;
   const bool centre_dark = (pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
                                    static_cast<std::size_t>(x)] <= threshold) == dark_first;
-  return centre_dark && Crosses(pixels, width, height, threshold, candidate, dark_first, 0, 1) &&
-         Crosses(pixels, width, height, threshold, candidate, dark_first, 1, 1);
+  return centre_dark &&
+         Crosses(pixels, width, height, threshold, candidate, dark_first, 0, 1, tolerance) &&
+         Crosses(pixels, width, height, threshold, candidate, dark_first, 1, 1, tolerance);
 }
 
 // The middle run's first and last pixel along (dx, dy) from (x, y), which
@@ -172,11 +177,14 @@ TRunSpan SpanThrough(std::span<const std::uint8_t> pixels, int width, int height
 
 // The candidates that look like a finder, dark on light first.
 std::array<std::vector<TCandidate>, 2> Candidates(std::span<const std::uint8_t> pixels, int width,
-                                                  int height, int threshold) {
+                                                  int height, int threshold,
+                                                  TFinderTolerance tolerance,
+                                                  const std::atomic<bool>* give_up) {
   std::array<TPatternTally, 2> tallies;  // dark on light, light on dark
   std::vector<int> runs, starts;
   std::array<std::vector<std::array<int, 3>>, 2> matches;
   for (int y = 0; y < height; ++y) {
+    if (give_up != nullptr && give_up->load(std::memory_order_relaxed)) return {};
     const std::uint8_t* row =
         pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
     runs.clear();
@@ -195,7 +203,7 @@ std::array<std::vector<TCandidate>, 2> Candidates(std::span<const std::uint8_t> 
     matches[0].clear();
     matches[1].clear();
     for (std::size_t i = 0; i + 5 <= runs.size(); ++i) {
-      if (!FinderRatio(runs.data() + i)) continue;
+      if (!FinderRatio(runs.data() + i, tolerance)) continue;
       // Run i is dark when i has the first run's parity and it was dark.
       const bool first_dark = (i % 2 == 0) == dark_first;
       const int total = runs[i] + runs[i + 1] + runs[i + 2] + runs[i + 3] + runs[i + 4];
@@ -208,7 +216,7 @@ std::array<std::vector<TCandidate>, 2> Candidates(std::span<const std::uint8_t> 
   std::array<std::vector<TCandidate>, 2> alike;
   for (std::size_t polarity = 0; polarity < 2; ++polarity) {
     for (const TCandidate& candidate : tallies[polarity].Finish()) {
-      if (LooksLikeAFinder(pixels, width, height, threshold, candidate, polarity == 0)) {
+      if (LooksLikeAFinder(pixels, width, height, threshold, candidate, polarity == 0, tolerance)) {
         alike[polarity].push_back(candidate);
       }
     }
@@ -218,11 +226,12 @@ std::array<std::vector<TCandidate>, 2> Candidates(std::span<const std::uint8_t> 
 
 }  // namespace
 
-TFinderPatterns FindFinderPatterns(std::span<const std::uint8_t> pixels, int width, int height) {
+TFinderPatterns FindFinderPatterns(std::span<const std::uint8_t> pixels, int width, int height,
+                                   TFinderTolerance tolerance, const std::atomic<bool>* give_up) {
   TFinderPatterns found;
   if (width <= 0 || height <= 0) return found;
   const int threshold = WholeThreshold(pixels);
-  const auto candidates = Candidates(pixels, width, height, threshold);
+  const auto candidates = Candidates(pixels, width, height, threshold, tolerance, give_up);
   for (std::size_t polarity = 0; polarity < 2; ++polarity) {
     const bool dark_first = polarity == 0;
     for (const TCandidate& candidate : candidates[polarity]) {
@@ -250,7 +259,7 @@ int TFinderPatterns::Count() const {
 }
 
 int CountFinderPatterns(std::span<const std::uint8_t> pixels, int width, int height) {
-  return FindFinderPatterns(pixels, width, height).Count();
+  return FindFinderPatterns(pixels, width, height, TFinderTolerance::kAsDecoders).Count();
 }
 
 }  // namespace scan

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -18,6 +19,11 @@ inline constexpr int kMostFinderPatterns = 400;
 // inverted), not the upscale, the other binarizers or the mirror.
 inline constexpr int kMostFinderPatternsForFallbacks = 150;
 
+// How far a pattern's runs may stray from 1:1:3:1:1: half a module, as
+// decoders accept, or three quarters, for a blurred photo whose ink spread
+// or bled.
+enum class TFinderTolerance { kAsDecoders, kBlurred };
+
 // About how many finder patterns the picture shows, in either polarity,
 // whichever is more: dark-light-dark-light-dark runs in the ratio 1:1:3:1:1
 // across, on at least two rows in turn, that show the same ratio down and
@@ -34,12 +40,15 @@ struct TFinderSpot {
   double module = 0;
 };
 
-// The patterns CountFinderPatterns counts, dark on light first.
+// The patterns CountFinderPatterns counts (or more, with kBlurred), dark on
+// light first. None once `give_up` is set, which it looks at on each row.
 struct TFinderPatterns {
   std::array<std::vector<TFinderSpot>, 2> by_polarity;
   // Of the polarity with more.
   int Count() const;
 };
-TFinderPatterns FindFinderPatterns(std::span<const std::uint8_t> pixels, int width, int height);
+TFinderPatterns FindFinderPatterns(std::span<const std::uint8_t> pixels, int width, int height,
+                                   TFinderTolerance tolerance,
+                                   const std::atomic<bool>* give_up = nullptr);
 
 }  // namespace scan

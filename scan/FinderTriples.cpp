@@ -20,6 +20,9 @@ constexpr int kDrawnPixelsPerModule = 4;
 constexpr int kDrawnQuietZone = 4;
 // Triples tried per polarity, the squarest first.
 constexpr std::size_t kMostTriples = 4;
+// Smaller modules are the decoder's to find in the enlarged picture; noise
+// shows many finder-like specks of a pixel a module.
+constexpr double kFewestPixelsPerModule = 2;
 // Finder centres lie 14 modules apart (version 1) to 170 (version 40).
 constexpr double kFewestModulesApart = 12;
 constexpr double kMostModulesApart = 180;
@@ -42,7 +45,10 @@ std::optional<TTriple> AsTriple(const TFinderSpot& corner, const TFinderSpot& on
   const TVector b{other.x - corner.x, other.y - corner.y};
   const double la = std::hypot(a.x, a.y), lb = std::hypot(b.x, b.y);
   const double module = (corner.module + one.module + other.module) / 3;
-  if (module <= 0 || la <= 0 || lb <= 0) return std::nullopt;
+  if (std::min({corner.module, one.module, other.module}) < kFewestPixelsPerModule || la <= 0 ||
+      lb <= 0) {
+    return std::nullopt;
+  }
   const auto [least, most] = std::minmax({corner.module, one.module, other.module});
   if (most > 1.5 * least || std::max(la, lb) > 1.6 * std::min(la, lb)) return std::nullopt;
   if (std::min(la, lb) < kFewestModulesApart * module ||

@@ -3,6 +3,8 @@
 #include <ZXing/ReadBarcode.h>
 
 #include <algorithm>
+#include <atomic>
+#include <future>
 #include <new>
 #include <optional>
 
@@ -81,6 +83,18 @@ std::vector<TFoundCode> DecodeWithFallbacks(const TLuminancePicture& picture, bo
   return DecodeOnce(Enlarged(picture, 4), ZXing::Binarizer::LocalAverage, 4, light_on_dark);
 }
 
+// Sets the flag when it goes out of scope.
+class TGiveUp {
+ public:
+  explicit TGiveUp(std::atomic<bool>& flag) : flag_(flag) {}
+  TGiveUp(const TGiveUp&) = delete;
+  TGiveUp& operator=(const TGiveUp&) = delete;
+  ~TGiveUp() { flag_ = true; }
+
+ private:
+  std::atomic<bool>& flag_;
+};
+
 TLuminancePicture MirroredLeftToRight(TLuminancePicture picture) {
   for (int y = 0; y < picture.height; ++y) {
     auto row = picture.pixels.begin() +
@@ -116,13 +130,23 @@ std::vector<TFoundCode> LocateCodes(const TLuminancePicture& luminance) {
   const rtl::TMemoryReservation working =
       budget.Reserve(DetectionBytes(luminance.width, luminance.height));
   const std::uint64_t copy_bytes = luminance.pixels.size();
-  const TFinderPatterns finders =
-      FindFinderPatterns(luminance.pixels, luminance.width, luminance.height);
-  const int patterns = finders.Count();
+  const int patterns = CountFinderPatterns(luminance.pixels, luminance.width, luminance.height);
   if (patterns > kMostFinderPatterns) throw ETooManyFinderPatterns(patterns, kMostFinderPatterns);
   // Each pass over a crowded picture costs seconds: it gets the defaults
   // alone.
   const bool fallbacks = patterns <= kMostFinderPatternsForFallbacks;
+  // The patterns to read through last are looked for beside the decoder,
+  // and given up on once it finds a code.
+  std::atomic<bool> found_a_code{false};
+  std::future<TFinderPatterns> blurred_finders;
+  if (fallbacks) {
+    blurred_finders = std::async(std::launch::async | std::launch::deferred, [&] {
+      return FindFinderPatterns(luminance.pixels, luminance.width, luminance.height,
+                                TFinderTolerance::kBlurred, &found_a_code);
+    });
+  }
+  // Also when the decoder throws: the search stops before it is waited for.
+  const TGiveUp give_up_on_leaving{found_a_code};
   std::vector<TFoundCode> found = DecodeWithFallbacks(luminance, false, fallbacks);
   if (found.empty()) {
     const rtl::TMemoryReservation inverted = budget.Reserve(copy_bytes);
@@ -142,7 +166,11 @@ std::vector<TFoundCode> LocateCodes(const TLuminancePicture& luminance) {
     }
     found = FoundMirrored(std::move(found), luminance.width);
   }
-  if (found.empty() && fallbacks) found = ReadThroughFinderTriples(luminance, finders);
+  if (found.empty() && fallbacks) {
+    // Looked for with more leeway: a pattern that blur or ink put out of
+    // ratio is what the decoder's own finder missed.
+    found = ReadThroughFinderTriples(luminance, blurred_finders.get());
+  }
   std::stable_sort(found.begin(), found.end(),
                    [](const TFoundCode& a, const TFoundCode& b) { return a.Area() > b.Area(); });
   return found;

@@ -43,8 +43,9 @@ TLuminancePicture Slanted(const graphics::TBitmap& flat, double shrink) {
 }
 
 std::vector<TFoundCode> Read(const TLuminancePicture& picture) {
-  return ReadThroughFinderTriples(
-      picture, FindFinderPatterns(picture.pixels, picture.width, picture.height));
+  return ReadThroughFinderTriples(picture,
+                                  FindFinderPatterns(picture.pixels, picture.width, picture.height,
+                                                     TFinderTolerance::kBlurred));
 }
 
 // A slant moves the corner without a finder several modules off where the
@@ -92,7 +93,8 @@ TEST(ReadThroughFinderTriples, FinderPatternsWithoutACodeReadAsNothing) {
     }
   }
   const TLuminancePicture picture = LuminanceOf(Paint(patterns, 5, 4));
-  const TFinderPatterns finders = FindFinderPatterns(picture.pixels, picture.width, picture.height);
+  const TFinderPatterns finders =
+      FindFinderPatterns(picture.pixels, picture.width, picture.height, TFinderTolerance::kBlurred);
   ASSERT_EQ(finders.by_polarity[0].size(), 3u);
   EXPECT_TRUE(ReadThroughFinderTriples(picture, finders).empty());
 }
