@@ -99,30 +99,33 @@ TEST(ReadThroughFinderTriples, FinderPatternsWithoutACodeReadAsNothing) {
   EXPECT_TRUE(ReadThroughFinderTriples(picture, finders).empty());
 }
 
-// A photo of a code at a slant, blurred, that the decoder's own finder
-// misses, and the same photo mirrored. From the public sample sets beside
-// the project, where they are.
-TEST(DetectCode, ASlantedPhotoIsReadThroughItsFinderPatterns) {
+// Photos of a code at a slant, blurred, that the decoder's own finder
+// misses (in the second its patterns are out of ratio by more than half a
+// module), and each photo mirrored. From the public sample sets beside the
+// project, where they are.
+TEST(DetectCode, SlantedPhotosAreReadThroughTheirFinderPatterns) {
   const std::string sets = std::string(TESSARIN_SAMPLES_DIR) + "/../../../shared/blackbox/";
-  const std::string photo = sets + "qrcode-3/22.png";
-  if (!std::ifstream(photo)) GTEST_SKIP() << "no sample sets at " << sets;
-  const graphics::TBitmap picture = graphics::ReadPictureFile(photo);
-  const TDetection detection = DetectCode(picture);
-  EXPECT_EQ(detection.code.text,
-            "UI office hours signup\r\nhttp://www.corp.google.com/sparrow/ui_office_hours/ \r\n");
-  EXPECT_EQ(detection.symbol.modules.Size(), 45);
-  EXPECT_FALSE(detection.code.mirrored);
+  if (!std::ifstream(sets + "qrcode-3/22.png")) GTEST_SKIP() << "no sample sets at " << sets;
+  for (const char* name : {"qrcode-3/22.png", "qrcode-3/23.png"}) {
+    SCOPED_TRACE(name);
+    const graphics::TBitmap picture = graphics::ReadPictureFile(sets + name);
+    const TDetection detection = DetectCode(picture);
+    EXPECT_EQ(detection.code.text,
+              "UI office hours signup\r\nhttp://www.corp.google.com/sparrow/ui_office_hours/ \r\n");
+    EXPECT_EQ(detection.symbol.modules.Size(), 45);
+    EXPECT_FALSE(detection.code.mirrored);
 
-  graphics::TBitmap mirror(picture.Width(), picture.Height());
-  for (int y = 0; y < picture.Height(); ++y) {
-    for (int x = 0; x < picture.Width(); ++x) {
-      mirror.SetPixel(picture.Width() - 1 - x, y, picture.Pixel(x, y));
+    graphics::TBitmap mirror(picture.Width(), picture.Height());
+    for (int y = 0; y < picture.Height(); ++y) {
+      for (int x = 0; x < picture.Width(); ++x) {
+        mirror.SetPixel(picture.Width() - 1 - x, y, picture.Pixel(x, y));
+      }
     }
+    const TDetection mirrored = DetectCode(mirror);
+    EXPECT_EQ(mirrored.code.text, detection.code.text);
+    EXPECT_TRUE(mirrored.code.mirrored);
+    EXPECT_EQ(mirrored.symbol.modules, detection.symbol.modules.Transformed({0, true}));
   }
-  const TDetection mirrored = DetectCode(mirror);
-  EXPECT_EQ(mirrored.code.text, detection.code.text);
-  EXPECT_TRUE(mirrored.code.mirrored);
-  EXPECT_EQ(mirrored.symbol.modules, detection.symbol.modules.Transformed({0, true}));
 }
 
 }  // namespace
