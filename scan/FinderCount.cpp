@@ -92,6 +92,21 @@ class TPatternTally {
   std::vector<TCandidate> kept_;
 };
 
+// Along a line from (x, y) in steps of (dx, dy): whether the pixel k steps
+// on has the pattern's first colour; none outside the picture.
+struct TLine {
+  std::span<const std::uint8_t> pixels;
+  int width, height, threshold, x, y, dx, dy;
+  bool dark_first;
+
+  std::optional<bool> operator()(int k) const {
+    const int px = x + k * dx, py = y + k * dy;
+    if (px < 0 || py < 0 || px >= width || py >= height) return std::nullopt;
+    return (pixels[static_cast<std::size_t>(py) * static_cast<std::size_t>(width) +
+                   static_cast<std::size_t>(px)] <= threshold) == dark_first;
+  }
+};
+
 // Whether the line through a candidate's centre in direction (dx, dy)
 // shows the same pattern, about as long as the pattern is wide (a diagonal
 // step being 1.41 px): the decoder's own cross-checks, which noise and text
@@ -101,13 +116,7 @@ bool Crosses(std::span<const std::uint8_t> pixels, int width, int height, int th
              TFinderTolerance tolerance) {
   const int x = candidate.centre_x;
   const int y = candidate.first_row + candidate.rows / 2;
-  auto dark = [&](int k) {
-    const int px = x + k * dx, py = y + k * dy;
-    if (px < 0 || py < 0 || px >= width || py >= height) return std::optional<bool>();
-    return std::optional<bool>(
-        (pixels[static_cast<std::size_t>(py) * static_cast<std::size_t>(width) +
-                static_cast<std::size_t>(px)] <= threshold) == dark_first);
-  };
+  const TLine dark{pixels, width, height, threshold, x, y, dx, dy, dark_first};
   const int most = 2 * candidate.width;  // a run longer than this is no part of it
   // The centre run, then two runs to either side of it.
   std::array<int, 5> runs{};
@@ -154,13 +163,7 @@ struct TRunSpan {
 
 TRunSpan SpanThrough(std::span<const std::uint8_t> pixels, int width, int height, int threshold,
                      int x, int y, int dx, int dy, bool dark_first, int most) {
-  auto dark = [&](int k) {
-    const int px = x + k * dx, py = y + k * dy;
-    if (px < 0 || py < 0 || px >= width || py >= height) return std::optional<bool>();
-    return std::optional<bool>(
-        (pixels[static_cast<std::size_t>(py) * static_cast<std::size_t>(width) +
-                static_cast<std::size_t>(px)] <= threshold) == dark_first);
-  };
+  const TLine dark{pixels, width, height, threshold, x, y, dx, dy, dark_first};
   TRunSpan span;
   while (dark(span.back - 1).value_or(false) && -span.back < most) --span.back;
   while (dark(span.ahead + 1).value_or(false) && span.ahead < most) ++span.ahead;
