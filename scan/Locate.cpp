@@ -3,7 +3,9 @@
 #include <ZXing/ReadBarcode.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
+#include <cmath>
 #include <future>
 #include <new>
 #include <optional>
@@ -33,6 +35,18 @@ constexpr int kQuadrupleMaxSide = 256;
 
 TLuminancePicture Inverted(TLuminancePicture picture) {
   for (auto& value : picture.pixels) value = static_cast<std::uint8_t>(255 - value);
+  return picture;
+}
+
+// Glare in a photo thins its dark modules until the finder patterns are out
+// of ratio; mid-tones darkened (as by a gamma of 0.6) give them back.
+TLuminancePicture Darkened(TLuminancePicture picture) {
+  std::array<std::uint8_t, 256> tone{};
+  for (std::size_t v = 0; v < tone.size(); ++v) {
+    tone[v] = static_cast<std::uint8_t>(
+        std::lround(255 * std::pow(static_cast<double>(v) / 255, 1 / 0.6)));
+  }
+  for (auto& value : picture.pixels) value = tone[value];
   return picture;
 }
 
@@ -165,6 +179,10 @@ std::vector<TFoundCode> LocateCodes(const TLuminancePicture& luminance) {
       found = DecodeOnce(Inverted(mirrored), ZXing::Binarizer::LocalAverage, 1, true);
     }
     found = FoundMirrored(std::move(found), luminance.width);
+  }
+  if (found.empty() && fallbacks) {
+    const rtl::TMemoryReservation darkened = budget.Reserve(copy_bytes);
+    found = DecodeOnce(Darkened(luminance), ZXing::Binarizer::LocalAverage, 1, false);
   }
   if (found.empty() && fallbacks) {
     // Looked for with more leeway: a pattern that blur or ink put out of

@@ -14,8 +14,9 @@ namespace scan {
 // the picture mirrored left to right and searched again with the decoder's
 // defaults (corners given as the picture shows them). When the decoder's
 // defaults find nothing, a 2x upscale (pictures up to 1024 px), the global
-// histogram binarizer and a 4x upscale (up to 256 px) are tried; last, the
-// finder patterns found are read through (ReadThroughFinderTriples). A decoder
+// histogram binarizer and a 4x upscale (up to 256 px) are tried; after the
+// mirror, the picture with its mid-tones darkened, and last, the finder
+// patterns found are read through (ReadThroughFinderTriples). A decoder
 // failure is "nothing found", but for want of memory: the decoder's working
 // memory is held in the process budget while it searches, and EOutOfMemory
 // is thrown where it does not fit or the decoder runs out. A picture with

@@ -114,6 +114,17 @@ TEST(DetectCode, ASmallPhotoOfTinyModulesIsReadEnlarged) {
   EXPECT_EQ(detection.symbol.modules.Size(), 29);
 }
 
+// A photo whose glare thins the dark modules until the finder patterns are
+// out of ratio: read with its mid-tones darkened.
+TEST(DetectCode, APhotoWithGlareIsReadDarkened) {
+  const std::string sets = std::string(TESSARIN_SAMPLES_DIR) + "/../../../shared/blackbox/";
+  const std::string photo = sets + "qrcode-4/09.png";
+  if (!std::ifstream(photo)) GTEST_SKIP() << "no sample sets at " << sets;
+  const TDetection detection = DetectCode(graphics::ReadPictureFile(photo));
+  EXPECT_EQ(detection.code.text, "Google Print Ads - T.G.I.A.F. - January 31, 2008");
+  EXPECT_EQ(detection.symbol.modules.Size(), 29);
+}
+
 TEST(DetectCode, PictureWithoutACode) {
   EXPECT_THROW(DetectCode(graphics::ReadPictureFile(kSamples + "no-code.png")), ENoCodeFound);
   EXPECT_THROW(DetectCode(graphics::TBitmap()), ENoCodeFound);
