@@ -6,15 +6,18 @@
 #include <array>
 #include <atomic>
 #include <cmath>
+#include <functional>
 #include <future>
 #include <new>
 #include <optional>
+#include <thread>
 
 #include "platform/rtl/Errors.h"
 #include "platform/rtl/MemoryBudget.h"
 #include "scan/DecoderPass.h"
 #include "scan/FinderCount.h"
 #include "scan/FinderTriples.h"
+#include "scan/PassLanes.h"
 #include "scan/ScanErrors.h"
 #include "scan/ZXingResult.h"
 
@@ -72,31 +75,6 @@ TLuminancePicture Enlarged(const TLuminancePicture& picture, int factor) {
   return out;
 }
 
-// Defaults first, then the fallbacks, stopping at the first that finds a code.
-std::vector<TFoundCode> DecodeWithFallbacks(const TLuminancePicture& picture, bool light_on_dark,
-                                            bool fallbacks) {
-  auto found = DecodeOnce(picture, ZXing::Binarizer::LocalAverage, 1, light_on_dark);
-  if (!found.empty() || !fallbacks) return found;
-
-  const int side = std::max(picture.width, picture.height);
-  const auto enlarged_fits = [&picture](int factor) {
-    const auto area = static_cast<std::uint64_t>(factor) * static_cast<std::uint64_t>(factor);
-    return rtl::ProcessBudget().Fits(
-        rtl::SaturatingProduct({static_cast<std::uint64_t>(picture.width),
-                                static_cast<std::uint64_t>(picture.height), area}));
-  };
-  if (side <= kUpscaleMaxSide && enlarged_fits(2)) {
-    found = DecodeOnce(Enlarged(picture, 2), ZXing::Binarizer::LocalAverage, 2, light_on_dark);
-    if (!found.empty()) return found;
-  }
-  // The global histogram reads a code in uneven light that the local one
-  // splits; a fixed threshold found no code of the sample sets that the
-  // others missed, so it is not tried.
-  found = DecodeOnce(picture, ZXing::Binarizer::GlobalHistogram, 1, light_on_dark);
-  if (!found.empty() || side > kQuadrupleMaxSide || !enlarged_fits(4)) return found;
-  return DecodeOnce(Enlarged(picture, 4), ZXing::Binarizer::LocalAverage, 4, light_on_dark);
-}
-
 // Sets the flag when it goes out of scope.
 class TGiveUp {
  public:
@@ -127,6 +105,114 @@ std::vector<TFoundCode> FoundMirrored(std::vector<TFoundCode> found, int width) 
     code.mirrored = !code.mirrored;
   }
   return found;
+}
+
+// A copy of the picture, made by the first pass of a lane that asks for it
+// and held in the budget while it lives. Each lane's passes run in turn, so
+// a lane's copy needs no lock.
+class TLaneCopy {
+ public:
+  TLaneCopy(const TLuminancePicture& picture, TLuminancePicture (*make)(TLuminancePicture))
+      : picture_(picture), make_(make) {}
+
+  const TLuminancePicture& Get() {
+    if (!copy_) {
+      held_ = rtl::ProcessBudget().Reserve(picture_.pixels.size());
+      copy_ = make_(picture_);
+    }
+    return *copy_;
+  }
+
+ private:
+  const TLuminancePicture& picture_;
+  TLuminancePicture (*make_)(TLuminancePicture);
+  rtl::TMemoryReservation held_;
+  std::optional<TLuminancePicture> copy_;
+};
+
+TLuminancePicture InvertedMirror(TLuminancePicture picture) {
+  return Inverted(MirroredLeftToRight(std::move(picture)));
+}
+
+// When the decoder's defaults find nothing: the picture's fallbacks (a 2x
+// upscale for pictures up to 1024 px, the global histogram binarizer, a 4x
+// upscale up to 256 px), the same for the inverted picture, the mirrored
+// picture with the decoder's defaults, then the picture darkened. The codes
+// of the first that finds any, as if tried in that order; they are tried in
+// two lanes side by side where a second thread and the decoder's memory
+// for it can be had, the picture's own passes and the mirror in one, the
+// inverted picture's and the darkened one in the other, about as long.
+std::vector<TFoundCode> SearchFallbacks(const TLuminancePicture& picture) {
+  rtl::TMemoryBudget& budget = rtl::ProcessBudget();
+  const int side = std::max(picture.width, picture.height);
+  const auto fits_enlarged = [&picture, &budget](int factor) {
+    const auto area = static_cast<std::uint64_t>(factor) * static_cast<std::uint64_t>(factor);
+    return budget.Fits(rtl::SaturatingProduct({static_cast<std::uint64_t>(picture.width),
+                                               static_cast<std::uint64_t>(picture.height), area}));
+  };
+  const bool doubled = side <= kUpscaleMaxSide;
+  const bool quadrupled = side <= kQuadrupleMaxSide;
+  TLaneCopy inverted(picture, &Inverted);
+  TLaneCopy mirrored(picture, &MirroredLeftToRight);
+  TLaneCopy inverted_mirror(picture, &InvertedMirror);
+  TLaneCopy darkened(picture, &Darkened);
+  // The fallbacks of one polarity, at places `first` on.
+  const auto fallbacks = [&](std::vector<TSearchPass>& lane, int first,
+                             const std::function<const TLuminancePicture&()>& seen,
+                             bool light_on_dark) {
+    if (doubled) {
+      lane.push_back({first, [=, &fits_enlarged] {
+                        if (!fits_enlarged(2)) return std::vector<TFoundCode>();
+                        return DecodeOnce(Enlarged(seen(), 2), ZXing::Binarizer::LocalAverage, 2,
+                                          light_on_dark);
+                      }});
+    }
+    // The global histogram reads a code in uneven light that the local one
+    // splits; a fixed threshold found no code of the sample sets that the
+    // others missed, so it is not tried.
+    lane.push_back(
+        {first + 1,
+         [=] { return DecodeOnce(seen(), ZXing::Binarizer::GlobalHistogram, 1, light_on_dark); }});
+    if (quadrupled) {
+      lane.push_back({first + 2, [=, &fits_enlarged] {
+                        if (!fits_enlarged(4)) return std::vector<TFoundCode>();
+                        return DecodeOnce(Enlarged(seen(), 4), ZXing::Binarizer::LocalAverage, 4,
+                                          light_on_dark);
+                      }});
+    }
+  };
+  std::vector<TSearchPass> own, beside;
+  fallbacks(
+      own, 0, [&picture]() -> const TLuminancePicture& { return picture; }, false);
+  beside.push_back({3, [&inverted] {
+                      return DecodeOnce(inverted.Get(), ZXing::Binarizer::LocalAverage, 1, true);
+                    }});
+  fallbacks(
+      beside, 4, [&inverted]() -> const TLuminancePicture& { return inverted.Get(); }, true);
+  // A code seen in a mirror or from behind glass, which the decoder does not
+  // read mirrored by itself: with the decoder's defaults only, as the
+  // fallbacks again would double the time a picture without a code takes to
+  // give up.
+  own.push_back({7, [&mirrored, &picture] {
+                   return FoundMirrored(
+                       DecodeOnce(mirrored.Get(), ZXing::Binarizer::LocalAverage, 1, false),
+                       picture.width);
+                 }});
+  own.push_back({8, [&inverted_mirror, &picture] {
+                   return FoundMirrored(
+                       DecodeOnce(inverted_mirror.Get(), ZXing::Binarizer::LocalAverage, 1, true),
+                       picture.width);
+                 }});
+  beside.push_back({9, [&darkened] {
+                      return DecodeOnce(darkened.Get(), ZXing::Binarizer::LocalAverage, 1, false);
+                    }});
+  // The second lane's decoder works beside the first's, which the caller's
+  // reservation covers.
+  const std::uint64_t lane_bytes = DetectionBytes(picture.width, picture.height);
+  const bool side_by_side = std::thread::hardware_concurrency() > 1 && budget.Fits(lane_bytes);
+  rtl::TMemoryReservation lane_held;
+  if (side_by_side) lane_held = budget.Reserve(lane_bytes);
+  return FirstFoundInTwoLanes(own, beside, side_by_side);
 }
 
 }  // namespace
@@ -161,28 +247,12 @@ std::vector<TFoundCode> LocateCodes(const TLuminancePicture& luminance) {
   }
   // Also when the decoder throws: the search stops before it is waited for.
   const TGiveUp give_up_on_leaving{found_a_code};
-  std::vector<TFoundCode> found = DecodeWithFallbacks(luminance, false, fallbacks);
-  if (found.empty()) {
+  std::vector<TFoundCode> found = DecodeOnce(luminance, ZXing::Binarizer::LocalAverage, 1, false);
+  if (found.empty() && fallbacks) {
+    found = SearchFallbacks(luminance);
+  } else if (found.empty()) {
     const rtl::TMemoryReservation inverted = budget.Reserve(copy_bytes);
-    found = DecodeWithFallbacks(Inverted(luminance), true, fallbacks);
-  }
-  if (found.empty() && fallbacks) {
-    // Last: a code seen in a mirror or from behind glass, which the decoder
-    // does not read mirrored by itself.
-    // The decoder's defaults only: the fallbacks again would double the
-    // time a picture without a code takes to give up.
-    const rtl::TMemoryReservation mirror = budget.Reserve(copy_bytes);
-    const TLuminancePicture mirrored = MirroredLeftToRight(luminance);
-    found = DecodeOnce(mirrored, ZXing::Binarizer::LocalAverage, 1, false);
-    if (found.empty()) {
-      const rtl::TMemoryReservation inverted = budget.Reserve(copy_bytes);
-      found = DecodeOnce(Inverted(mirrored), ZXing::Binarizer::LocalAverage, 1, true);
-    }
-    found = FoundMirrored(std::move(found), luminance.width);
-  }
-  if (found.empty() && fallbacks) {
-    const rtl::TMemoryReservation darkened = budget.Reserve(copy_bytes);
-    found = DecodeOnce(Darkened(luminance), ZXing::Binarizer::LocalAverage, 1, false);
+    found = DecodeOnce(Inverted(luminance), ZXing::Binarizer::LocalAverage, 1, true);
   }
   if (found.empty() && fallbacks) {
     // Looked for with more leeway: a pattern that blur or ink put out of
