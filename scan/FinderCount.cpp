@@ -12,8 +12,21 @@ namespace {
 
 // Otsu's threshold over all pixels.
 int WholeThreshold(std::span<const std::uint8_t> pixels) {
+  // Four counts in turn: a picture mostly of one colour would otherwise wait
+  // on each count before the next.
+  std::array<std::array<std::uint32_t, 256>, 4> counts{};
+  std::size_t i = 0;
+  for (; i + 4 <= pixels.size(); i += 4) {
+    ++counts[0][pixels[i]];
+    ++counts[1][pixels[i + 1]];
+    ++counts[2][pixels[i + 2]];
+    ++counts[3][pixels[i + 3]];
+  }
+  for (; i < pixels.size(); ++i) ++counts[0][pixels[i]];
   std::array<double, 256> histogram{};
-  for (std::uint8_t value : pixels) histogram[value] += 1;
+  for (std::size_t v = 0; v < 256; ++v) {
+    histogram[v] = static_cast<double>(counts[0][v]) + counts[1][v] + counts[2][v] + counts[3][v];
+  }
   double total = 0, sum = 0;
   for (std::size_t v = 0; v < 256; ++v)
     total += histogram[v], sum += static_cast<double>(v) * histogram[v];
