@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <cstdlib>
 #include <optional>
 #include <vector>
@@ -194,13 +193,11 @@ TRunSpan SpanThrough(std::span<const std::uint8_t> pixels, int width, int height
 // The candidates that look like a finder, dark on light first.
 std::array<std::vector<TCandidate>, 2> Candidates(std::span<const std::uint8_t> pixels, int width,
                                                   int height, int threshold,
-                                                  TFinderTolerance tolerance,
-                                                  const std::atomic<bool>* give_up) {
+                                                  TFinderTolerance tolerance) {
   std::array<TPatternTally, 2> tallies;  // dark on light, light on dark
   std::vector<int> runs, starts;
   std::array<std::vector<std::array<int, 3>>, 2> matches;
   for (int y = 0; y < height; ++y) {
-    if (give_up != nullptr && give_up->load(std::memory_order_relaxed)) return {};
     const std::uint8_t* row =
         pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
     runs.clear();
@@ -243,11 +240,11 @@ std::array<std::vector<TCandidate>, 2> Candidates(std::span<const std::uint8_t> 
 }  // namespace
 
 TFinderPatterns FindFinderPatterns(std::span<const std::uint8_t> pixels, int width, int height,
-                                   TFinderTolerance tolerance, const std::atomic<bool>* give_up) {
+                                   TFinderTolerance tolerance) {
   TFinderPatterns found;
   if (width <= 0 || height <= 0) return found;
   const int threshold = WholeThreshold(pixels);
-  const auto candidates = Candidates(pixels, width, height, threshold, tolerance, give_up);
+  const auto candidates = Candidates(pixels, width, height, threshold, tolerance);
   for (std::size_t polarity = 0; polarity < 2; ++polarity) {
     const bool dark_first = polarity == 0;
     for (const TCandidate& candidate : candidates[polarity]) {

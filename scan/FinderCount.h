@@ -1,7 +1,6 @@
 #pragma once
 
 #include <array>
-#include <atomic>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -41,14 +40,13 @@ struct TFinderSpot {
 };
 
 // The patterns CountFinderPatterns counts (or more, with kBlurred), dark on
-// light first. None once `give_up` is set, which it looks at on each row.
+// light first.
 struct TFinderPatterns {
   std::array<std::vector<TFinderSpot>, 2> by_polarity;
   // Of the polarity with more.
   int Count() const;
 };
 TFinderPatterns FindFinderPatterns(std::span<const std::uint8_t> pixels, int width, int height,
-                                   TFinderTolerance tolerance,
-                                   const std::atomic<bool>* give_up = nullptr);
+                                   TFinderTolerance tolerance);
 
 }  // namespace scan

@@ -4,10 +4,8 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <cmath>
 #include <functional>
-#include <future>
 #include <new>
 #include <optional>
 #include <thread>
@@ -75,18 +73,6 @@ TLuminancePicture Enlarged(const TLuminancePicture& picture, int factor) {
   return out;
 }
 
-// Sets the flag when it goes out of scope.
-class TGiveUp {
- public:
-  explicit TGiveUp(std::atomic<bool>& flag) : flag_(flag) {}
-  TGiveUp(const TGiveUp&) = delete;
-  TGiveUp& operator=(const TGiveUp&) = delete;
-  ~TGiveUp() { flag_ = true; }
-
- private:
-  std::atomic<bool>& flag_;
-};
-
 TLuminancePicture MirroredLeftToRight(TLuminancePicture picture) {
   for (int y = 0; y < picture.height; ++y) {
     auto row = picture.pixels.begin() +
@@ -137,7 +123,8 @@ TLuminancePicture InvertedMirror(TLuminancePicture picture) {
 // When the decoder's defaults find nothing: the picture's fallbacks (a 2x
 // upscale for pictures up to 1024 px, the global histogram binarizer, a 4x
 // upscale up to 256 px), the same for the inverted picture, the mirrored
-// picture with the decoder's defaults, then the picture darkened. The codes
+// picture with the decoder's defaults, the picture darkened, then the
+// finder patterns read through. The codes
 // of the first that finds any, as if tried in that order; they are tried in
 // two lanes side by side where a second thread and the decoder's memory
 // for it can be had, the picture's own passes and the mirror in one, the
@@ -206,6 +193,14 @@ std::vector<TFoundCode> SearchFallbacks(const TLuminancePicture& picture) {
   beside.push_back({9, [&darkened] {
                       return DecodeOnce(darkened.Get(), ZXing::Binarizer::LocalAverage, 1, false);
                     }});
+  // Last, the finder patterns looked for with more leeway (a pattern that
+  // blur or ink put out of ratio is what the decoder's own finder missed),
+  // and read through.
+  beside.push_back({10, [&picture] {
+                      return ReadThroughFinderTriples(
+                          picture, FindFinderPatterns(picture.pixels, picture.width, picture.height,
+                                                      TFinderTolerance::kBlurred));
+                    }});
   // The second lane's decoder works beside the first's, which the caller's
   // reservation covers.
   const std::uint64_t lane_bytes = DetectionBytes(picture.width, picture.height);
@@ -235,29 +230,12 @@ std::vector<TFoundCode> LocateCodes(const TLuminancePicture& luminance) {
   // Each pass over a crowded picture costs seconds: it gets the defaults
   // alone.
   const bool fallbacks = patterns <= kMostFinderPatternsForFallbacks;
-  // The patterns to read through last are looked for beside the decoder,
-  // and given up on once it finds a code.
-  std::atomic<bool> found_a_code{false};
-  std::future<TFinderPatterns> blurred_finders;
-  if (fallbacks) {
-    blurred_finders = std::async(std::launch::async | std::launch::deferred, [&] {
-      return FindFinderPatterns(luminance.pixels, luminance.width, luminance.height,
-                                TFinderTolerance::kBlurred, &found_a_code);
-    });
-  }
-  // Also when the decoder throws: the search stops before it is waited for.
-  const TGiveUp give_up_on_leaving{found_a_code};
   std::vector<TFoundCode> found = DecodeOnce(luminance, ZXing::Binarizer::LocalAverage, 1, false);
   if (found.empty() && fallbacks) {
     found = SearchFallbacks(luminance);
   } else if (found.empty()) {
     const rtl::TMemoryReservation inverted = budget.Reserve(copy_bytes);
     found = DecodeOnce(Inverted(luminance), ZXing::Binarizer::LocalAverage, 1, true);
-  }
-  if (found.empty() && fallbacks) {
-    // Looked for with more leeway: a pattern that blur or ink put out of
-    // ratio is what the decoder's own finder missed.
-    found = ReadThroughFinderTriples(luminance, blurred_finders.get());
   }
   std::stable_sort(found.begin(), found.end(),
                    [](const TFoundCode& a, const TFoundCode& b) { return a.Area() > b.Area(); });
