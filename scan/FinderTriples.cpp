@@ -20,12 +20,6 @@ constexpr int kDrawnPixelsPerModule = 4;
 constexpr int kDrawnQuietZone = 4;
 // Triples tried per polarity, the squarest first.
 constexpr std::size_t kMostTriples = 4;
-// How far from where the finders' map puts it the bottom-right alignment
-// pattern is looked for, in modules, and how many of its likeliest places
-// are tried.
-constexpr double kAlignmentReach = 3;
-constexpr double kAlignmentStep = 0.25;
-constexpr std::size_t kAlignmentPlacesTried = 2;
 // Smaller modules are the decoder's to find in the enlarged picture; noise
 // shows many finder-like specks of a pixel a module.
 constexpr double kFewestPixelsPerModule = 2;
@@ -161,96 +155,16 @@ TPoint OppositeCentre(const TTriple& triple) {
           (w_along * triple.along.y + w_down * triple.down.y - triple.corner.y) / w};
 }
 
-double LuminanceAt(const TLuminancePicture& picture, TPoint point) {
-  const double x = std::floor(point.x), y = std::floor(point.y);
-  if (!(x >= 0 && y >= 0 && x < picture.width && y < picture.height)) return 255;
-  return picture.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(picture.width) +
-                        static_cast<std::size_t>(x)];
-}
-
-// How much an alignment pattern centred at module (x, y) through `map`
-// stands out: its light ring's mean less its dark ring's and centre's, each
-// module the mean of its middle 3 x 3 points.
-double AlignmentContrast(const TLuminancePicture& picture, const THomography& map, double x,
-                         double y, bool light_on_dark) {
-  double dark = 0, light = 0;
-  for (int j = -2; j <= 2; ++j) {
-    for (int i = -2; i <= 2; ++i) {
-      double sum = 0;
-      for (int dy = -1; dy <= 1; ++dy) {
-        for (int dx = -1; dx <= 1; ++dx) {
-          sum += LuminanceAt(picture, map(x + i + dx / 3.0, y + j + dy / 3.0));
-        }
-      }
-      (std::max(std::abs(i), std::abs(j)) == 1 ? light : dark) += sum;
-    }
-  }
-  const double contrast = light / (8 * 9) - dark / (16 * 9 + 9);
-  return light_on_dark ? -contrast : contrast;
-}
-
-// The strongest peaks of alignment contrast within kAlignmentReach modules
-// of (at, at) through `map`, strongest first, as module positions.
-std::vector<TPoint> AlignmentPeaks(const TLuminancePicture& picture, const THomography& map,
-                                   double at, bool light_on_dark) {
-  const int steps = static_cast<int>(kAlignmentReach / kAlignmentStep);
-  const int side = 2 * steps + 1;
-  const auto place = [&](int k) { return at + (k - steps) * kAlignmentStep; };
-  std::vector<double> contrast(static_cast<std::size_t>(side * side));
-  for (int v = 0; v < side; ++v) {
-    for (int u = 0; u < side; ++u) {
-      contrast[static_cast<std::size_t>(v * side + u)] =
-          AlignmentContrast(picture, map, place(u), place(v), light_on_dark);
-    }
-  }
-  std::vector<std::pair<double, TPoint>> peaks;
-  for (int v = 1; v + 1 < side; ++v) {
-    for (int u = 1; u + 1 < side; ++u) {
-      const double here = contrast[static_cast<std::size_t>(v * side + u)];
-      bool peak = here > 0;
-      for (int dv = -1; dv <= 1 && peak; ++dv) {
-        for (int du = -1; du <= 1 && peak; ++du) {
-          peak = (du == 0 && dv == 0) ||
-                 contrast[static_cast<std::size_t>((v + dv) * side + u + du)] < here;
-        }
-      }
-      if (peak) peaks.push_back({here, {place(u), place(v)}});
-    }
-  }
-  std::sort(peaks.begin(), peaks.end(),
-            [](const auto& a, const auto& b) { return a.first > b.first; });
-  std::vector<TPoint> places;
-  for (std::size_t k = 0; k < peaks.size() && k < kAlignmentPlacesTried; ++k) {
-    places.push_back(peaks[k].second);
-  }
-  return places;
-}
-
-// The module grid's maps to the picture for a `size` x `size` code whose
-// finder centres are the triple's: the centres' own, then (version 2 and
-// up) through each of the likeliest places of the bottom-right alignment
-// pattern near where that map puts it, for a code whose far corner it puts
-// too far off for the sampler's own search of the patterns.
-std::vector<THomography> GridMaps(const TLuminancePicture& picture, const TTriple& triple, int size,
-                                  bool light_on_dark) {
+// The module grid's map to the picture for a `size` x `size` code whose
+// finder centres are the triple's. Where it is off at the far corner, the
+// sampler's own search of the alignment patterns moves the modules there.
+std::optional<THomography> GridMap(const TTriple& triple, int size) {
   const double near = 3.5, far = size - 3.5;
-  const TPoint corner{triple.corner.x, triple.corner.y};
-  const TPoint along{triple.along.x, triple.along.y};
-  const TPoint down{triple.down.x, triple.down.y};
-  const auto centres = Between({TPoint{near, near}, {far, near}, {far, far}, {near, far}},
-                               {corner, along, OppositeCentre(triple), down});
-  if (!centres) return {};
-  std::vector<THomography> maps{*centres};
-  if (size < SymbolSize(2)) return maps;
-  // The pattern's centre is 3 modules in from where a fourth finder's would be.
-  const double expected = size - 6.5;
-  for (const TPoint& at : AlignmentPeaks(picture, *centres, expected, light_on_dark)) {
-    const auto through =
-        Between({TPoint{near, near}, {far, near}, {expected, expected}, {near, far}},
-                {corner, along, (*centres)(at.x, at.y), down});
-    if (through) maps.push_back(*through);
-  }
-  return maps;
+  return Between({TPoint{near, near}, {far, near}, {far, far}, {near, far}},
+                 {TPoint{triple.corner.x, triple.corner.y},
+                  {triple.along.x, triple.along.y},
+                  OppositeCentre(triple),
+                  {triple.down.x, triple.down.y}});
 }
 
 // The sample drawn clean, as the decoder reads a code best: rows for columns
@@ -323,13 +237,14 @@ std::vector<TFoundCode> ReadThroughFinderTriples(const TLuminancePicture& pictur
     const bool light_on_dark = polarity == 1;
     for (const TTriple& triple : LikelyTriples(spots)) {
       for (const int size : LikelySizes(triple)) {
-        for (const THomography& map : GridMaps(picture, triple, size, light_on_dark)) {
-          const std::array<TPoint, 4> frame{map(0, 0), map(size, 0), map(size, size), map(0, size)};
-          for (const TSampledGrid& sample : SampleGrids(picture, frame, size, light_on_dark)) {
-            for (const bool transposed : {false, true}) {
-              auto found = ReadSampled(sample.modules, map, light_on_dark, transposed);
-              if (!found.empty()) return found;
-            }
+        const std::optional<THomography> found_map = GridMap(triple, size);
+        if (!found_map) continue;
+        const THomography& map = *found_map;
+        const std::array<TPoint, 4> frame{map(0, 0), map(size, 0), map(size, size), map(0, size)};
+        for (const TSampledGrid& sample : SampleGrids(picture, frame, size, light_on_dark)) {
+          for (const bool transposed : {false, true}) {
+            auto found = ReadSampled(sample.modules, map, light_on_dark, transposed);
+            if (!found.empty()) return found;
           }
         }
       }
