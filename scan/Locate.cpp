@@ -123,12 +123,12 @@ TLuminancePicture InvertedMirror(TLuminancePicture picture) {
 // When the decoder's defaults find nothing: the picture's fallbacks (a 2x
 // upscale for pictures up to 1024 px, the global histogram binarizer, a 4x
 // upscale up to 256 px), the same for the inverted picture, the mirrored
-// picture with the decoder's defaults, the picture darkened, then the
-// finder patterns read through. The codes
-// of the first that finds any, as if tried in that order; they are tried in
-// two lanes side by side where a second thread and the decoder's memory
-// for it can be had, the picture's own passes and the mirror in one, the
-// inverted picture's and the darkened one in the other, about as long.
+// picture with the decoder's defaults, the picture darkened, then the finder
+// patterns read through. The codes of the first that finds any, as if tried
+// in that order. Where a second thread and the decoder's memory for it can
+// be had they are tried in two lanes side by side, of about one length: the
+// picture's own passes and the mirror in one; the inverted picture's, the
+// darkened one and the finder patterns in the other.
 std::vector<TFoundCode> SearchFallbacks(const TLuminancePicture& picture) {
   rtl::TMemoryBudget& budget = rtl::ProcessBudget();
   const int side = std::max(picture.width, picture.height);
