@@ -10,6 +10,10 @@
 #include <optional>
 #include <thread>
 
+#if defined(__linux__)
+#include <sched.h>
+#endif
+
 #include "platform/rtl/Errors.h"
 #include "platform/rtl/MemoryBudget.h"
 #include "scan/DecoderPass.h"
@@ -116,6 +120,17 @@ class TLaneCopy {
   std::optional<TLuminancePicture> copy_;
 };
 
+// The cores this process may run on: those it is pinned to, where the
+// system says, rather than all there are.
+unsigned CoresToRunOn() {
+#if defined(__linux__)
+  cpu_set_t cores;
+  if (sched_getaffinity(0, sizeof cores, &cores) == 0)
+    return static_cast<unsigned>(CPU_COUNT(&cores));
+#endif
+  return std::thread::hardware_concurrency();
+}
+
 TLuminancePicture InvertedMirror(TLuminancePicture picture) {
   return Inverted(MirroredLeftToRight(std::move(picture)));
 }
@@ -204,7 +219,7 @@ std::vector<TFoundCode> SearchFallbacks(const TLuminancePicture& picture) {
   // The second lane's decoder works beside the first's, which the caller's
   // reservation covers.
   const std::uint64_t lane_bytes = DetectionBytes(picture.width, picture.height);
-  const bool side_by_side = std::thread::hardware_concurrency() > 1 && budget.Fits(lane_bytes);
+  const bool side_by_side = CoresToRunOn() > 1 && budget.Fits(lane_bytes);
   rtl::TMemoryReservation lane_held;
   if (side_by_side) lane_held = budget.Reserve(lane_bytes);
   return FirstFoundInTwoLanes(own, beside, side_by_side);
