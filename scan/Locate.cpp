@@ -1,12 +1,9 @@
 #include "scan/Locate.h"
 
-#include <ZXing/ReadBarcode.h>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <functional>
-#include <new>
 #include <optional>
 #include <thread>
 
@@ -21,7 +18,6 @@
 #include "scan/FinderTriples.h"
 #include "scan/PassLanes.h"
 #include "scan/ScanErrors.h"
-#include "scan/ZXingResult.h"
 
 namespace scan {
 namespace {
