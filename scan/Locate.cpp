@@ -11,7 +11,6 @@
 #include <sched.h>
 #endif
 
-#include "platform/rtl/Errors.h"
 #include "platform/rtl/MemoryBudget.h"
 #include "scan/DecoderPass.h"
 #include "scan/FinderCount.h"
