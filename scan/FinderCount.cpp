@@ -267,12 +267,11 @@ TFinderPatterns FindFinderPatterns(std::span<const std::uint8_t> pixels, int wid
   return found;
 }
 
-int TFinderPatterns::Count() const {
-  return static_cast<int>(std::max(by_polarity[0].size(), by_polarity[1].size()));
-}
-
 int CountFinderPatterns(std::span<const std::uint8_t> pixels, int width, int height) {
-  return FindFinderPatterns(pixels, width, height, TFinderTolerance::kAsDecoders).Count();
+  if (width <= 0 || height <= 0) return 0;
+  const auto candidates =
+      Candidates(pixels, width, height, WholeThreshold(pixels), TFinderTolerance::kAsDecoders);
+  return static_cast<int>(std::max(candidates[0].size(), candidates[1].size()));
 }
 
 }  // namespace scan

@@ -43,8 +43,6 @@ struct TFinderSpot {
 // light first.
 struct TFinderPatterns {
   std::array<std::vector<TFinderSpot>, 2> by_polarity;
-  // Of the polarity with more.
-  int Count() const;
 };
 TFinderPatterns FindFinderPatterns(std::span<const std::uint8_t> pixels, int width, int height,
                                    TFinderTolerance tolerance);

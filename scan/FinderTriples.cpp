@@ -27,11 +27,6 @@ constexpr double kFewestPixelsPerModule = 2;
 constexpr double kFewestModulesApart = 12;
 constexpr double kMostModulesApart = 180;
 
-struct TVector {
-  double x = 0;
-  double y = 0;
-};
-
 // A triple as the code would lie: the corner pattern, then the one along
 // its rows and the one down its columns, for a code seen as printed.
 struct TTriple {
@@ -41,8 +36,8 @@ struct TTriple {
 
 std::optional<TTriple> AsTriple(const TFinderSpot& corner, const TFinderSpot& one,
                                 const TFinderSpot& other) {
-  const TVector a{one.x - corner.x, one.y - corner.y};
-  const TVector b{other.x - corner.x, other.y - corner.y};
+  const TPoint a{one.x - corner.x, one.y - corner.y};
+  const TPoint b{other.x - corner.x, other.y - corner.y};
   const double la = std::hypot(a.x, a.y), lb = std::hypot(b.x, b.y);
   const double module = (corner.module + one.module + other.module) / 3;
   if (std::min({corner.module, one.module, other.module}) < kFewestPixelsPerModule || la <= 0 ||

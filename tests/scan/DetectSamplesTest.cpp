@@ -8,6 +8,7 @@
 #include "platform/graphics/PictureFile.h"
 #include "scan/Detect.h"
 #include "scan/ScanErrors.h"
+#include "tests/scan/BlackBoxSets.h"
 #include "tests/scan/QrencodeOracle.h"
 
 namespace scan {
@@ -102,27 +103,30 @@ TEST(DetectCode, MirroredCodesAsThePictureShowsThem) {
   }
 }
 
-// A 240 px photo of a version 3 code whose modules are under 2 px: read
-// only at four times its size. From the public sample sets beside the
-// project, where they are.
-TEST(DetectCode, ASmallPhotoOfTinyModulesIsReadEnlarged) {
-  const std::string sets = std::string(TESSARIN_SAMPLES_DIR) + "/../../../shared/blackbox/";
-  const std::string photo = sets + "qrcode-4/34.png";
-  if (!std::ifstream(photo)) GTEST_SKIP() << "no sample sets at " << sets;
-  const TDetection detection = DetectCode(graphics::ReadPictureFile(photo));
-  EXPECT_EQ(detection.code.text, "http://code.google.com");
-  EXPECT_EQ(detection.symbol.modules.Size(), 29);
-}
-
-// A photo whose glare thins the dark modules until the finder patterns are
-// out of ratio: read with its mid-tones darkened.
-TEST(DetectCode, APhotoWithGlareIsReadDarkened) {
-  const std::string sets = std::string(TESSARIN_SAMPLES_DIR) + "/../../../shared/blackbox/";
-  const std::string photo = sets + "qrcode-4/09.png";
-  if (!std::ifstream(photo)) GTEST_SKIP() << "no sample sets at " << sets;
-  const TDetection detection = DetectCode(graphics::ReadPictureFile(photo));
-  EXPECT_EQ(detection.code.text, "Google Print Ads - T.G.I.A.F. - January 31, 2008");
-  EXPECT_EQ(detection.symbol.modules.Size(), 29);
+// Photos that the decoder's defaults miss, each read by the fallback made
+// for it. From the public sample sets beside the project, where they are.
+TEST(DetectCode, PhotosTheDefaultsMissAreReadByTheirFallbacks) {
+  if (!testing::HaveBlackBoxSets()) GTEST_SKIP() << "no sample sets at " << testing::kBlackBoxSets;
+  struct Case {
+    const char* why;
+    const char* photo;
+    const char* payload;
+  };
+  for (const Case& c : {
+           // A 240 px photo of a version 3 code whose modules are under 2
+           // px: read only at four times its size.
+           Case{"tiny modules, enlarged", "qrcode-4/34.png", "http://code.google.com"},
+           // Glare thins the dark modules until the finder patterns are out
+           // of ratio: read with its mid-tones darkened.
+           Case{"glare, darkened", "qrcode-4/09.png",
+                "Google Print Ads - T.G.I.A.F. - January 31, 2008"},
+       }) {
+    SCOPED_TRACE(c.why);
+    const TDetection detection =
+        DetectCode(graphics::ReadPictureFile(testing::kBlackBoxSets + c.photo));
+    EXPECT_EQ(detection.code.text, c.payload);
+    EXPECT_EQ(detection.symbol.modules.Size(), 29);
+  }
 }
 
 TEST(DetectCode, PictureWithoutACode) {

@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fstream>
 #include <string>
 
 #include "platform/graphics/PictureFile.h"
 #include "scan/Detect.h"
 #include "scan/FinderTriples.h"
+#include "tests/scan/BlackBoxSets.h"
 #include "tests/scan/QrencodeOracle.h"
 
 namespace scan {
@@ -104,11 +104,10 @@ TEST(ReadThroughFinderTriples, FinderPatternsWithoutACodeReadAsNothing) {
 // module), and each photo mirrored. From the public sample sets beside the
 // project, where they are.
 TEST(DetectCode, SlantedPhotosAreReadThroughTheirFinderPatterns) {
-  const std::string sets = std::string(TESSARIN_SAMPLES_DIR) + "/../../../shared/blackbox/";
-  if (!std::ifstream(sets + "qrcode-3/22.png")) GTEST_SKIP() << "no sample sets at " << sets;
+  if (!testing::HaveBlackBoxSets()) GTEST_SKIP() << "no sample sets at " << testing::kBlackBoxSets;
   for (const char* name : {"qrcode-3/22.png", "qrcode-3/23.png"}) {
     SCOPED_TRACE(name);
-    const graphics::TBitmap picture = graphics::ReadPictureFile(sets + name);
+    const graphics::TBitmap picture = graphics::ReadPictureFile(testing::kBlackBoxSets + name);
     const TDetection detection = DetectCode(picture);
     EXPECT_EQ(detection.code.text,
               "UI office hours signup\r\nhttp://www.corp.google.com/sparrow/ui_office_hours/ \r\n");
