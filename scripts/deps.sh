@@ -28,19 +28,24 @@ ensure_packages() {
 
 # What every build needs: the compiler, and the detection layer's decoder
 # (zxing-cpp), the PNG, JPEG and WebP readers (libspng, libjpeg-turbo,
-# libwebp) and the text renderer (FreeType, fontconfig).
+# libwebp), the text renderer (FreeType, fontconfig, HarfBuzz to shape text
+# as browsers do) and the decoders phones use beside zxing-cpp (OpenCV's
+# wechat_qrcode, zbar).
 BUILD_PACKAGES=(cmake g++ make pkg-config libzxing-dev libspng-dev libturbojpeg0-dev libjpeg62-turbo-dev libwebp-dev
-  libfreetype-dev libfontconfig-dev)
+  libfreetype-dev libfontconfig-dev libharfbuzz-dev libopencv-contrib-dev libzbar-dev)
 # The window, its icon's SVG reader and its text font.
 APP_PACKAGES=(qt6-base-dev libgl-dev libqt6svg6 fonts-wqy-microhei qt6-tools-dev qt6-l10n-tools)
 # The test suite, with libqrencode as an independent encoder (and its command,
 # which the end-to-end runs make pictures with), ccache (the core's compiles
 # shared between the test trees); three CJK fonts,
-# Pillow, zbarimg and node (for zxing-wasm) to check the rendered verdict;
+# Pillow, zbarimg, OpenCV's Python WeChat decoder and node (for zxing-wasm)
+# to check the rendered verdict, with headless Chromium and xterm (under
+# Xvfb) as the real destinations it is checked against;
 # help2man, which the suite's tree writes tessarin-cli's manual page with
 # when it is configured (the installed tree and the package take it from there).
 TEST_PACKAGES=(libgtest-dev libqrencode-dev qrencode ccache qt6-image-formats-plugins fonts-wqy-microhei
-  fonts-wqy-zenhei fonts-noto-cjk python3-pil zbar-tools nodejs help2man)
+  fonts-wqy-zenhei fonts-noto-cjk fonts-arphic-uming fonts-dejavu-core python3-pil python3-opencv zbar-tools
+  nodejs help2man chromium xterm xvfb x11-utils imagemagick)
 # Installing and packaging checks: the manual page, the desktop entry and
 # metadata validators, the Debian package's tools.
 PACKAGING_PACKAGES=(help2man desktop-file-utils appstream lintian dpkg-dev man-db file)
