@@ -26,6 +26,7 @@ enum class OptionId {
   kFontSize,
   kLineHeight,
   kBackground,
+  kPasteInto,
   kRender,
   kRead,
   kPayload,
@@ -74,12 +75,17 @@ constexpr OptionEntry kOptions[] = {
     {0, "glyphs", true, OptionId::kGlyphs, "DARK,LIGHT",
      "two characters for dark and light modules (cp936: ones it has); auto:\n"
      "                            the pair the font (--font) shows best"},
+    {0, "paste-into", true, OptionId::kPasteInto, "web|terminal|rich",
+     "where the text is pasted, for --check, --detect and --render: a web\n"
+     "                            page or chat (default), a terminal, or rich text (--html)"},
     {0, "font", true, OptionId::kFont, "FILE|NAME",
-     "the font the text is pasted in, for --check, --detect and --render\n"
-     "                            (default: the best installed match with both characters)"},
-    {0, "font-size", true, OptionId::kFontSize, "PX", "its size in pixels, 4 to 256 (default 16)"},
-    {0, "line-height", true, OptionId::kLineHeight, "X",
-     "rows X font sizes apart, 1.0 (touching; the default) to 3.0"},
+     "the font the text is pasted in (default: the best installed match with\n"
+     "                            both characters; in a terminal, the monospace font)"},
+    {0, "font-size", true, OptionId::kFontSize, "PX",
+     "its size in pixels, 4 to 256, to two decimals (default 16)"},
+    {0, "line-height", true, OptionId::kLineHeight, "X|normal",
+     "rows X font sizes apart, 1.0 (touching) to 3.0, or normal: from the\n"
+     "                            font's metrics, as browsers do (the default on a web page)"},
     {0, "background", true, OptionId::kBackground, "light|dark",
      "the background it is shown on (default light)"},
     {0, "read", true, OptionId::kRead, "FILE",
@@ -116,6 +122,7 @@ struct Given {
   std::optional<int> index;
   PasteOptions paste;
   bool paste_given = false;  // any of the options that describe the paste
+  bool line_height_given = false;
   std::optional<std::string> read_file;
   std::optional<std::string> payload_file;
   std::optional<std::uint64_t> max_pixels;
@@ -152,22 +159,22 @@ std::optional<int> ParseBounded(const std::string& value, int low, int high) {
   return number;
 }
 
-// A decimal from 1.00 to 3.00 as hundredths: digits, a point and at most two
-// more digits, read alike in every locale.
-std::optional<int> ParseLineHeight(const std::string& value) {
+// A decimal from `low` to `high` (whole numbers) as hundredths: digits, a
+// point and at most two more digits, read alike in every locale.
+std::optional<int> ParseHundredths(const std::string& value, int low, int high) {
   const std::size_t point = value.find('.');
   const std::string whole = value.substr(0, point);
   std::string fraction = point == std::string::npos ? "" : value.substr(point + 1);
   if (fraction.size() > 2 || (point != std::string::npos && fraction.empty())) return std::nullopt;
   fraction.resize(2, '0');
-  const std::optional<int> units = ParseBounded(whole, 1, 3);
+  const std::optional<int> units = ParseBounded(whole, low, high);
   const std::optional<int> hundredths = ParseBounded(fraction, 0, 99);
   if (!units || !hundredths || fraction.find_first_not_of("0123456789") != std::string::npos) {
     return std::nullopt;
   }
-  const int height = *units * 100 + *hundredths;
-  if (height > 300) return std::nullopt;
-  return height;
+  const int number = *units * 100 + *hundredths;
+  if (number > high * 100) return std::nullopt;
+  return number;
 }
 
 // The first character of `text` when it is one printable character in valid
@@ -256,24 +263,44 @@ std::optional<UsageError> Apply(const OptionEntry& option, const std::string& va
       options.paste_given = true;
       break;
     case OptionId::kFontSize: {
-      const std::optional<int> size = ParseBounded(value, 4, 256);
+      const std::optional<int> size = ParseHundredths(value, 4, 256);
       if (!size) {
-        return UsageError{"--font-size takes a whole number of pixels from 4 to 256, not '" +
-                          value + "'"};
+        return UsageError{
+            "--font-size takes a number of pixels from 4 to 256 (at most two decimals), not '" +
+            value + "'"};
       }
-      options.paste.font_size = *size;
+      options.paste.font_size = *size / 100.0;
       options.paste_given = true;
       break;
     }
     case OptionId::kLineHeight: {
-      const std::optional<int> height = ParseLineHeight(value);
+      options.paste_given = true;
+      options.line_height_given = true;
+      if (Lowercase(value) == "normal") {
+        options.paste.line_height.reset();
+        break;
+      }
+      const std::optional<int> height = ParseHundredths(value, 1, 3);
       if (!height) {
         return UsageError{
-            "--line-height takes a number from 1.0 to 3.0 (at most two decimals), "
+            "--line-height takes a number from 1.0 to 3.0 (at most two decimals) or normal, "
             "not '" +
             value + "'"};
       }
       options.paste.line_height = *height;
+      break;
+    }
+    case OptionId::kPasteInto: {
+      const std::string into = Lowercase(value);
+      if (into == "web") {
+        options.paste.destination = PasteInto::kWeb;
+      } else if (into == "terminal") {
+        options.paste.destination = PasteInto::kTerminal;
+      } else if (into == "rich") {
+        options.paste.destination = PasteInto::kRich;
+      } else {
+        return UsageError{"--paste-into takes web, terminal or rich, not '" + value + "'"};
+      }
       options.paste_given = true;
       break;
     }
@@ -349,15 +376,12 @@ std::optional<UsageError> RefusedByMode(const Given& options) {
         options.index || options.glyphs || options.paste.auto_glyphs || options.invert ||
         options.paste.render_file) {
       return UsageError{
-          "--read goes with --check, --font, --font-size, --line-height and "
+          "--read goes with --check, --paste-into, --font, --font-size, --line-height and "
           "--background only: the text says the rest"};
     }
     return std::nullopt;
   }
   if (options.detect) {
-    if (options.check) {
-      return UsageError{"--check goes with the default mode: --detect reports what it scans as"};
-    }
     if (options.overlay_file)
       return UsageError{"--overlay goes with the default mode, not --detect"};
     return std::nullopt;
@@ -365,7 +389,7 @@ std::optional<UsageError> RefusedByMode(const Given& options) {
   if (options.paste_given && !options.check && !options.paste.render_file &&
       !options.paste.auto_glyphs && !options.read_file) {
     return UsageError{
-        "--font, --font-size, --line-height and --background go with --check, "
+        "--paste-into, --font, --font-size, --line-height and --background go with --check, "
         "--render, --glyphs auto or --detect"};
   }
   // --index 1 names the one code the plain conversion reads anyway.
@@ -379,6 +403,12 @@ CommandLine CommandOf(const Given& options, const std::vector<std::string>& file
   if (options.help) return HelpCommand{};
   if (options.version) return VersionCommand{};
   if (auto error = RefusedByMode(options)) return *error;
+  if (options.line_height_given && options.paste.destination != PasteInto::kWeb) {
+    return UsageError{options.paste.destination == PasteInto::kTerminal
+                          ? "--line-height goes with --paste-into web: a terminal's rows are its cells"
+                          : "--line-height goes with --paste-into web: rich text carries line "
+                            "height 1"};
+  }
   auto form = FormOf(options);
   if (auto* error = std::get_if<UsageError>(&form)) return *error;
   if (options.payload_file && !options.detect && !options.read_file) {
@@ -414,6 +444,7 @@ CommandLine CommandOf(const Given& options, const std::vector<std::string>& file
                          options.payload_file,
                          files[0]};
     detect.max_pixels = options.max_pixels;
+    detect.pasted_verdict = options.check || options.paste_given;
     return detect;
   }
   ConvertCommand convert{options.count_text,   std::get<grid::TTextForm>(std::move(form)),

@@ -10,13 +10,22 @@
 
 namespace cli {
 
-// Where the text picture is pasted: the view's font, size, line height and
-// background, and the characters it is written in, for the rendered check
-// (--check, --detect's report) and --render.
+// The kinds of place a text picture is pasted into, each laid out as the
+// real ones do.
+enum class PasteInto {
+  kWeb,       // a web page, chat or forum: a proportional font, line height `normal`
+  kTerminal,  // a cell grid: wide characters in two cells
+  kRich,      // a rich-text editor, given the HTML form: line height 1
+};
+
+// Where the text picture is pasted: the destination, its font, size, line
+// height and background, and the characters it is written in, for the
+// rendered check (--check, --detect's report) and --render.
 struct PasteOptions {
+  PasteInto destination = PasteInto::kWeb;
   std::optional<std::string> font{};  // a font file or a fontconfig name; none: the best match
-  int font_size = 16;
-  int line_height = 100;  // hundredths of the font size
+  double font_size = 16;              // px, to two decimals
+  std::optional<int> line_height{};   // hundredths of the font size; none: the destination's own
   bool dark_background = false;
   char32_t dark_glyph = U'\u570B';  // as written, after --invert
   char32_t light_glyph = U'\u4E00';
@@ -48,6 +57,7 @@ struct DetectCommand {
   std::optional<std::string> payload_file{};  // the whole payload, as bytes
   std::string input_file;
   std::optional<std::uint64_t> max_pixels{};
+  bool pasted_verdict = false;  // --check or a paste option: the rendered verdict too
 };
 
 // Reading a text picture back: what it scans as, painted and as pasted.

@@ -1,7 +1,8 @@
 #include "cli/Pasted.h"
 
-#include <cstdio>
+#include <cmath>
 
+#include "cli/PastedReport.h"
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/Errors.h"
 #include "platform/rtl/FileAccess.h"
@@ -14,16 +15,22 @@
 namespace cli {
 namespace {
 
+render::TDestination DestinationOf(PasteInto into) {
+  switch (into) {
+    case PasteInto::kWeb:
+      return render::TDestination::kWeb;
+    case PasteInto::kTerminal:
+      return render::TDestination::kTerminal;
+    case PasteInto::kRich:
+      return render::TDestination::kRich;
+  }
+  return render::TDestination::kWeb;
+}
+
 render::TFont OpenFont(const PasteOptions& options) {
   return options.font
              ? render::TFont::Open(*options.font)
              : render::TFont::BestWith(std::u32string{options.dark_glyph, options.light_glyph});
-}
-
-std::string Hundredths(int value) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%d.%02d", value / 100, value % 100);
-  return text;
 }
 
 // Characters the output's encoding can write.
@@ -33,7 +40,7 @@ bool Writable(char32_t c, grid::TTextEncoding encoding) {
 
 // The pair the font shows best, or nothing.
 std::optional<render::TGlyphPair> BestPair(const render::TFont& font, const PasteOptions& options) {
-  return render::BestGlyphPair(font, options.font_size,
+  return render::BestGlyphPair(font, static_cast<int>(std::lround(options.font_size)),
                                [&](char32_t c) { return Writable(c, options.encoding); });
 }
 
@@ -53,6 +60,20 @@ PasteOptions WithChosenGlyphs(PasteOptions options, const render::TFont& font) {
 std::string InEncoding(char32_t c, grid::TTextEncoding encoding) {
   const std::string utf8 = rtl::Utf8Of(c);
   return encoding == grid::TTextEncoding::kCp936Crlf ? *rtl::Utf8ToCp936(utf8) : utf8;
+}
+
+// The style the options describe; `normal` worked out from the font.
+render::TTextStyle StyleOf(const PasteOptions& options, const render::TFont& font) {
+  render::TTextStyle style;
+  style.destination = DestinationOf(options.destination);
+  style.font_size = static_cast<int>(std::lround(options.font_size));
+  style.background =
+      options.dark_background ? render::TBackground::kDark : render::TBackground::kLight;
+  style.normal_line_height =
+      style.destination != render::TDestination::kRich && !options.line_height;
+  style.line_height = options.line_height ? *options.line_height / 100.0 : 1.0;
+  (void)font;
+  return style;
 }
 
 }  // namespace
@@ -76,8 +97,19 @@ std::string TOpenedPaste::VerdictLine(const scan::TModuleGrid& modules,
   const scan::TPasteTarget target = Target();
   const scan::TPastedVerdict verdict = scan::CheckPasted(modules, target, expected);
   *reads = verdict.reads;
-  std::string line = PastedReport(target, verdict);
-  if (verdict.reads || options_.auto_glyphs) return line;
+  std::string line =
+      PastedWhere(target, target.style.normal_line_height) + ": " + PastedOutcome(verdict);
+  if (verdict.reads) return line;
+  // Light strokes on a dark ground turn the code's contrast around.
+  if (target.style.background == render::TBackground::kDark) {
+    scan::TPasteTarget swapped = target;
+    std::swap(swapped.dark_glyph, swapped.light_glyph);
+    swapped.inverted = !swapped.inverted;
+    if (scan::ReadsAsPasted(modules, swapped, expected)) {
+      return line + "; on a dark background it reads with the glyphs swapped (--invert)";
+    }
+  }
+  if (options_.auto_glyphs) return line;
   // A pair this font shows with more contrast, when it reads here.
   const std::optional<render::TGlyphPair> pair = BestPair(font_, options_);
   if (!pair) return line;
@@ -88,38 +120,16 @@ std::string TOpenedPaste::VerdictLine(const scan::TModuleGrid& modules,
     return line;
   }
   const scan::TPastedVerdict better = scan::CheckPasted(modules, advised, expected);
-  if (!better.reads || !better.largest_line_height) return line;
-  return line + "; --glyphs " + rtl::Utf8Of(pair->dark) + "," + rtl::Utf8Of(pair->light) +
-         " reads up to line height " + Hundredths(*better.largest_line_height);
+  if (!better.reads) return line;
+  line += "; --glyphs " + rtl::Utf8Of(pair->dark) + "," + rtl::Utf8Of(pair->light) + " reads";
+  if (const std::optional<int> largest = better.Largest()) {
+    line += " up to line height " + Hundredths(*largest);
+  }
+  return line;
 }
 
 scan::TPasteTarget TOpenedPaste::Target() const {
-  render::TTextStyle style;
-  style.font_size = options_.font_size;
-  style.line_height = options_.line_height / 100.0;
-  style.background =
-      options_.dark_background ? render::TBackground::kDark : render::TBackground::kLight;
-  return {&font_, style, options_.dark_glyph, options_.light_glyph};
-}
-
-std::string PastedReport(const scan::TPasteTarget& target, const scan::TPastedVerdict& verdict) {
-  const bool dark = target.style.background == render::TBackground::kDark;
-  std::string report = "as text in " + target.font->Family() + " at " +
-                       std::to_string(target.style.font_size) + " px, line height " +
-                       Hundredths(static_cast<int>(target.style.line_height * 100 + 0.5)) +
-                       ", on " + (dark ? "dark" : "light") + ": ";
-  report += verdict.reads ? "reads" : "does not read";
-  if (verdict.largest_line_height) {
-    report += "; it reads up to line height " + Hundredths(*verdict.largest_line_height);
-    if (*verdict.largest_line_height == scan::kHighestTriedLineHeight)
-      report += " (the most tried)";
-  } else {
-    report += " at any line height from " + Hundredths(scan::kLowestTriedLineHeight) + " to " +
-              Hundredths(scan::kHighestTriedLineHeight);
-    // Light strokes on a dark ground turn the code's contrast around.
-    if (dark) report += "; on a dark background the glyphs need swapping (--invert)";
-  }
-  return report;
+  return {&font_, StyleOf(options_, font_), options_.dark_glyph, options_.light_glyph};
 }
 
 void WriteRendering(const scan::TModuleGrid& modules, const scan::TPasteTarget& target,

@@ -19,13 +19,14 @@ class TOpenedPaste {
   // anything is written.
   explicit TOpenedPaste(const PasteOptions& options);
 
-  // The target: the font, the style and the glyphs as written.
+  // The target: the destination, the font, the style and the glyphs as
+  // written.
   scan::TPasteTarget Target() const;
   // The text form for the glyphs --glyphs auto chose (`form` otherwise).
   grid::TTextForm Form(const grid::TTextForm& form) const;
 
-  // The line the reports give: what the text reads as pasted, and a pair of
-  // glyphs that reads where the one written does not.
+  // The line the reports give: what the text reads as pasted, and a form
+  // that reads where the one written does not.
   std::string VerdictLine(const scan::TModuleGrid& modules, const scan::TExpectedCode& expected,
                           bool* reads) const;
 
@@ -33,10 +34,6 @@ class TOpenedPaste {
   render::TFont font_;
   PasteOptions options_;
 };
-
-// "as text in F at 16 px, line height 1.00, on light: reads; ..." for the
-// report lines.
-std::string PastedReport(const scan::TPasteTarget& target, const scan::TPastedVerdict& verdict);
 
 // Writes `modules` as the target shows them, sharp, to `file` as a PNG
 // file, replacing it only once it is whole.

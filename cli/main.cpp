@@ -164,9 +164,16 @@ Outcome Convert(const cli::ConvertCommand& options) {
 Outcome Detect(const cli::DetectCommand& options) {
   // The font is looked up while the code is found: fontconfig's start-up
   // takes as long as finding that a small picture holds no code. A font that
-  // cannot be used is still the error given first.
-  auto opening = std::async(std::launch::async | std::launch::deferred,
-                            [&options] { return cli::TOpenedPaste(options.paste); });
+  // cannot be used is still the error given first. Without a word of where
+  // the text goes, no font is needed and the painted grid is the check.
+  const bool needs_font =
+      options.pasted_verdict || options.paste.render_file || options.paste.auto_glyphs;
+  auto opening =
+      std::async(std::launch::async | std::launch::deferred,
+                 [&options, needs_font]() -> std::optional<cli::TOpenedPaste> {
+                   if (!needs_font) return std::nullopt;
+                   return cli::TOpenedPaste(options.paste);
+                 });
   // Straight to luminance: a PNG's colours are never held whole.
   const auto index = static_cast<std::size_t>(options.index - 1);
   std::optional<scan::TDetection> found;
@@ -176,22 +183,24 @@ Outcome Detect(const cli::DetectCommand& options) {
   } catch (...) {
     not_found = std::current_exception();
   }
-  const cli::TOpenedPaste paste = opening.get();
+  const std::optional<cli::TOpenedPaste> paste = opening.get();
   if (not_found) std::rethrow_exception(not_found);
   const scan::TDetection& detection = *found;
   const scan::TModuleGrid written =
       detection.symbol.modules.WithBorder(options.quiet_zone.value_or(detection.quiet_zone_shown));
 
   Outcome outcome;
-  outcome.text = scan::RenderModuleGrid(written, paste.Form(options.form));
+  outcome.text = scan::RenderModuleGrid(written, paste ? paste->Form(options.form) : options.form);
   const scan::TScanVerdict verdict =
       scan::CheckScan(written, {detection.code.payload, detection.code.size});
-  bool reads = false;
-  outcome.report =
-      cli::DetectReport(detection, index, verdict) + "; " +
-      paste.VerdictLine(written, {detection.code.payload, detection.code.size}, &reads);
+  outcome.report = cli::DetectReport(detection, index, verdict);
+  if (options.pasted_verdict) {
+    bool reads = false;
+    outcome.report +=
+        "; " + paste->VerdictLine(written, {detection.code.payload, detection.code.size}, &reads);
+  }
   if (options.paste.render_file) {
-    cli::WriteRendering(written, paste.Target(), *options.paste.render_file);
+    cli::WriteRendering(written, paste->Target(), *options.paste.render_file);
   }
   if (options.payload_file) rtl::WriteFileBytes(*options.payload_file, detection.code.payload);
   return outcome;

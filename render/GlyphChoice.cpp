@@ -8,8 +8,12 @@
 namespace render {
 namespace {
 
-constexpr char32_t kDarkCandidates[] = {U'\u2588', U'\u9F98', U'\u9EA4', U'\u570B'};
-constexpr char32_t kLightCandidates[] = {U'\u3001', U'\u30FB', U'\u3002', U'\u4E36', U'\u4E00'};
+// Ideographs only, which every destination sets at one em: browsers set
+// runs of CJK punctuation (、 。 ・) at half width, and in a monospace view █
+// comes from a Latin font at 0.6 em while the ideographs come from the CJK
+// one, so either breaks the columns.
+constexpr char32_t kDarkCandidates[] = {U'\u9F98', U'\u9EA4', U'\u570B'};
+constexpr char32_t kLightCandidates[] = {U'\u4E36', U'\u4E00'};
 
 bool FullWidth(const TGlyphInk& glyph) { return std::abs(glyph.advance - 1.0) <= 0.05; }
 

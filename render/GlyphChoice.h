@@ -28,10 +28,11 @@ struct TGlyphPair {
 // and each one `usable` accepts (a code page's characters, say). None when
 // no pair qualifies.
 //
-// The candidates were settled by measurement (the bundled sample at 16 and
-// 24 px in WenQuanYi Micro Hei, WenQuanYi Zen Hei and Noto Sans CJK): dense
-// ideographs (龘, 麤) and the full block for dark, the ideographic comma and
-// its kin for light read at larger line heights than 國/一 in every one.
+// The candidates are ideographs, which no destination narrows: dense ones
+// (龘, 麤, 國) for dark, 丶 and 一 for light. The full block and CJK
+// punctuation (、 。 ・) read better where they keep their width, but
+// browsers trim runs of punctuation to half width and monospace views take
+// █ from a narrower Latin font.
 std::optional<TGlyphPair> BestGlyphPair(const TFont& font, int font_size,
                                         const std::function<bool(char32_t)>& usable);
 

@@ -11,6 +11,8 @@ namespace render {
 
 enum class TBackground { kLight, kDark };
 
+enum class TDestination { kTextView, kWeb, kTerminal, kRich };
+
 // How a text view shows text: the font's size in pixels (its em square),
 // the distance from one row to the next as a factor of that size (1.0: the
 // em squares of two rows touch) and the theme's background.
@@ -18,6 +20,8 @@ struct TTextStyle {
   int font_size = 16;
   double line_height = 1.0;
   TBackground background = TBackground::kLight;
+  bool normal_line_height = false;
+  TDestination destination = TDestination::kTextView;
 };
 
 inline constexpr int kSmallestFontSize = 4;

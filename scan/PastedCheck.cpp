@@ -1,7 +1,6 @@
 #include "scan/PastedCheck.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <deque>
 #include <functional>
@@ -13,134 +12,146 @@
 namespace scan {
 namespace {
 
-// Widths of three box blurs whose sum is close to a Gaussian of `sigma`
-// (W. Wells, 1986; the widths as Kovesi gives them): three passes of a box
-// are within a few percent of the Gaussian, at a cost that does not grow with
-// sigma.
-std::array<int, 3> BoxWidthsFor(double sigma) {
-  constexpr int kPasses = 3;
-  const double ideal = std::sqrt(12 * sigma * sigma / kPasses + 1);
-  int lower = static_cast<int>(std::floor(ideal));
-  if (lower % 2 == 0) --lower;
-  const int upper = lower + 2;
-  const double lower_passes =
-      (12 * sigma * sigma - kPasses * lower * lower - 4 * kPasses * lower - 3 * kPasses) /
-      (-4.0 * lower - 4);
-  const long m = std::lround(lower_passes);
-  std::array<int, 3> widths{};
-  for (int pass = 0; pass < kPasses; ++pass)
-    widths[static_cast<std::size_t>(pass)] = pass < m ? lower : upper;
-  return widths;
-}
+constexpr std::size_t kDistances = kCameraDistances.size();
+constexpr std::size_t kDecoders = kPanelDecoders.size();
 
-// A sum of `width` pixels as their mean: a multiplication in place of a
-// division, which costs many times more for every pixel of every pass.
-class TMean {
- public:
-  explicit TMean(int width)
-      : multiplier_(((1u << kShift) + static_cast<std::uint32_t>(width) / 2) /
-                    static_cast<std::uint32_t>(width)) {}
-  std::uint8_t operator()(std::uint32_t sum) const {
-    return static_cast<std::uint8_t>(
-        std::min<std::uint32_t>(255, (sum * multiplier_ + kHalf) >> kShift));
-  }
+// The half blocks by the ink of their upper and lower module.
+constexpr char32_t kNoBlock = U' ';
+constexpr char32_t kUpperBlock = U'\u2580';
+constexpr char32_t kLowerBlock = U'\u2584';
+constexpr char32_t kFullBlock = U'\u2588';
 
- private:
-  static constexpr int kShift = 16;
-  static constexpr std::uint32_t kHalf = 1u << (kShift - 1);
-  std::uint32_t multiplier_;
-};
-
-// Sums are kept in 16 bits where a box's sum fits them, as at every font
-// size allowed: twice as many fit a vector register. Running totals may
-// wrap; the difference of two is still the box's exact sum.
-bool SumsFitSixteenBits(int width) { return 255L * width <= 0xFFFF; }
-
-// A box blur `width` (odd) pixels wide along each row of `from`, into `to`;
-// pixels beyond the ends repeat the end pixels. Each mean is the difference
-// of two running totals, so the work per pixel does not grow with the width.
-template <class TSum>
-void BoxRows(const render::TGreyPicture& from, render::TGreyPicture& to, int width, int first,
-             int end) {
-  const int radius = width / 2;
-  const TMean mean(width);
-  const int w = from.Width();
-  std::vector<TSum> totals(static_cast<std::size_t>(w + 2 * radius + 1));
-  for (int y = first; y < end; ++y) {
-    const std::uint8_t* in = from.Row(y);
-    TSum total = 0;
-    TSum* next = totals.data();
-    *next++ = 0;
-    for (int x = -radius; x < 0; ++x) *next++ = total = static_cast<TSum>(total + in[0]);
-    for (int x = 0; x < w; ++x) *next++ = total = static_cast<TSum>(total + in[x]);
-    for (int x = 0; x < radius; ++x) *next++ = total = static_cast<TSum>(total + in[w - 1]);
-    std::uint8_t* out = to.Row(y);
-    const TSum* low = totals.data();
-    const TSum* high = totals.data() + width;
-    for (int x = 0; x < w; ++x) out[x] = mean(static_cast<TSum>(high[x] - low[x]));
-  }
-}
-
-// The same down each column, a row at a time: the sums of every column move
-// down together, so memory is read in order.
-template <class TSum>
-void BoxColumns(const render::TGreyPicture& from, render::TGreyPicture& to, int width, int first,
-                int end) {
-  const int radius = width / 2;
-  const TMean mean(width);
-  const int h = from.Height();
-  auto row = [&](int y) { return from.Row(std::clamp(y, 0, h - 1)) + first; };
-  const int w = end - first;
-  std::vector<TSum> sums(static_cast<std::size_t>(w), 0);
-  TSum* sum = sums.data();
-  for (int y = -radius; y <= radius; ++y) {
-    const std::uint8_t* in = row(y);
-    for (int x = 0; x < w; ++x) sum[x] = static_cast<TSum>(sum[x] + in[x]);
-  }
-  for (int y = 0; y < h; ++y) {
-    std::uint8_t* out = to.Row(y) + first;
-    const std::uint8_t* entering = row(y + radius + 1);
-    const std::uint8_t* leaving = row(y - radius);
-    for (int x = 0; x < w; ++x) {
-      out[x] = mean(sum[x]);
-      sum[x] = static_cast<TSum>(sum[x] + entering[x] - leaving[x]);
+std::vector<std::u32string> HalfBlockRows(const TModuleGrid& modules, bool inverted) {
+  const int size = modules.Size();
+  std::vector<std::u32string> rows;
+  rows.reserve(static_cast<std::size_t>((size + 1) / 2));
+  auto ink = [&](int x, int y) { return y < size && modules.Dark(x, y) != inverted; };
+  for (int y = 0; y < size; y += 2) {
+    std::u32string& row = rows.emplace_back();
+    row.reserve(static_cast<std::size_t>(size));
+    for (int x = 0; x < size; ++x) {
+      const bool upper = ink(x, y);
+      const bool lower = ink(x, y + 1);
+      row += upper ? (lower ? kFullBlock : kUpperBlock) : (lower ? kLowerBlock : kNoBlock);
     }
   }
+  return rows;
 }
 
-// Pictures from this many pixels are blurred in two halves side by side:
-// a text picture of a large code takes the camera's blur longer than the
-// decoder takes to read it.
-constexpr std::int64_t kLeastPixelsToSplit = 1 << 18;
-
-// `pass(first, end)` over [0, end), in two halves side by side where
-// `split`.
-template <class TPass>
-void InHalves(bool split, int end, const TPass& pass) {
-  if (!split) return pass(0, end);
-  auto second = std::async(std::launch::async, pass, end / 2, end);
-  pass(0, end / 2);
-  second.get();
+// The size of a module on the screen, in pixels.
+TModulePitch ModuleOnScreen(const TPasteTarget& target) {
+  const double size = target.style.font_size;
+  const double pitch = target.style.line_height * size;
+  if (target.shape == TTextShape::kHalfBlocks) {
+    const double advance =
+        render::MeasureGlyph(*target.font, kFullBlock, target.style.font_size).advance;
+    return {advance * size, pitch / 2};
+  }
+  // The narrower glyph sets the columns' pitch where they differ.
+  const double advance = std::min(
+      render::MeasureGlyph(*target.font, target.dark_glyph, target.style.font_size).advance,
+      render::MeasureGlyph(*target.font, target.light_glyph, target.style.font_size).advance);
+  return {advance * size, pitch};
 }
 
-template <class TSum>
-void BoxBlur(render::TGreyPicture& screen, render::TGreyPicture& scratch, int width) {
-  const bool split =
-      static_cast<std::int64_t>(screen.Width()) * screen.Height() >= kLeastPixelsToSplit;
-  InHalves(split, screen.Height(),
-           [&](int first, int end) { BoxRows<TSum>(screen, scratch, width, first, end); });
-  InHalves(split, screen.Width(),
-           [&](int first, int end) { BoxColumns<TSum>(scratch, screen, width, first, end); });
+// The text drawn at one line height, and what each camera distance sees
+// of it, with a module's size there.
+struct TSeenText {
+  std::array<render::TGreyPicture, kDistances> pictures;
+  std::array<TModulePitch, kDistances> pitches{};
+
+  TSeenText()
+      : pictures{render::TGreyPicture(0, 0, 255, rtl::ProcessBudget()),
+                 render::TGreyPicture(0, 0, 255, rtl::ProcessBudget()),
+                 render::TGreyPicture(0, 0, 255, rtl::ProcessBudget())} {}
+
+  bool Reads(TPanelDecoder decoder, std::size_t distance, const TExpectedCode& expected) const {
+    const render::TGreyPicture& seen = pictures[distance];
+    return PanelDecoderReads(decoder, seen.Pixels().data(), seen.Width(), seen.Height(), expected,
+                             pitches[distance]);
+  }
+};
+
+// Draws text at one line height after another and shows it to the camera
+// at each distance, its pictures kept from one to the next: fresh pages
+// cost more than the work done on them.
+class TPastedReader {
+ public:
+  TPastedReader(const TModuleGrid& modules, const TPasteTarget& target, std::size_t turns)
+      : target_(target),
+        rows_(TextRows(modules, target)),
+        sharp_(0, 0, 255, rtl::ProcessBudget()),
+        scratch_(0, 0, 255, rtl::ProcessBudget()),
+        seen_(turns) {}
+
+  // The text at `line_height`, as each distance sees it, into set `turn`.
+  // Uses the font: one thread at a time.
+  const TSeenText& See(double line_height, std::size_t turn) {
+    TPasteTarget at = target_;
+    at.style.line_height = line_height;
+    render::RasterizeTextInto(*at.font, rows_, at.style, sharp_);
+    const TModulePitch module = ModuleOnScreen(at);
+    TSeenText& seen = seen_[turn];
+    for (std::size_t d = 0; d < kDistances; ++d) {
+      SeeFrom(sharp_, at.style.font_size, module.across, kCameraDistances[d], seen.pictures[d],
+              scratch_);
+      const double scale =
+          static_cast<double>(seen.pictures[d].Width()) / std::max(1, sharp_.Width());
+      seen.pitches[d] = {module.across * scale, module.down * scale};
+    }
+    return seen;
+  }
+
+  const TSeenText& Seen(std::size_t turn) const { return seen_[turn]; }
+
+ private:
+  TPasteTarget target_;
+  std::vector<std::u32string> rows_;
+  render::TGreyPicture sharp_;
+  render::TGreyPicture scratch_;
+  std::vector<TSeenText> seen_;
+};
+
+// `work(decoder)` for every decoder of the panel, side by side.
+template <class TWork>
+void ForEachDecoder(const TWork& work) {
+  std::array<std::future<void>, kDecoders - 1> others;
+  for (std::size_t k = 1; k < kDecoders; ++k) {
+    others[k - 1] = std::async(std::launch::async, work, k);
+  }
+  std::exception_ptr failed;
+  try {
+    work(std::size_t{0});
+  } catch (...) {
+    failed = std::current_exception();
+  }
+  for (auto& other : others) {
+    try {
+      other.get();
+    } catch (...) {
+      if (!failed) failed = std::current_exception();
+    }
+  }
+  if (failed) std::rethrow_exception(failed);
 }
 
-render::TTextStyle AtLineHeight(render::TTextStyle style, int hundredths) {
-  style.line_height = hundredths / 100.0;
-  return style;
+TReadings ReadEverywhere(const TSeenText& seen, const TExpectedCode& expected) {
+  TReadings readings{};
+  ForEachDecoder([&](std::size_t k) {
+    for (std::size_t d = 0; d < kDistances; ++d) {
+      readings[k][d] = seen.Reads(kPanelDecoders[k], d, expected);
+    }
+  });
+  return readings;
 }
+
+// The far camera's picture is the smallest, and the quickest to decode.
+constexpr std::array<std::size_t, kDistances> kCheapestFirst{2, 1, 0};
 
 }  // namespace
 
 std::vector<std::u32string> TextRows(const TModuleGrid& modules, const TPasteTarget& target) {
+  if (target.shape == TTextShape::kHalfBlocks) return HalfBlockRows(modules, target.inverted);
   std::vector<std::u32string> rows(static_cast<std::size_t>(modules.Size()));
   for (int y = 0; y < modules.Size(); ++y) {
     std::u32string& row = rows[static_cast<std::size_t>(y)];
@@ -152,88 +163,29 @@ std::vector<std::u32string> TextRows(const TModuleGrid& modules, const TPasteTar
   return rows;
 }
 
-namespace {
-
-// The camera's blur of `screen`, in place, `scratch` taking its size.
-void Blur(render::TGreyPicture& screen, render::TGreyPicture& scratch, int font_size) {
-  if (screen.Width() == 0 || screen.Height() == 0) return;
-  scratch.Reshape(screen.Width(), screen.Height());
-  for (int width : BoxWidthsFor(font_size / 3.0)) {
-    if (SumsFitSixteenBits(width)) {
-      BoxBlur<std::uint16_t>(screen, scratch, width);
-    } else {
-      BoxBlur<std::uint32_t>(screen, scratch, width);
-    }
-  }
+bool AnyReads(const TReadings& readings) {
+  return std::any_of(readings.begin(), readings.end(), [](const auto& by_distance) {
+    return std::find(by_distance.begin(), by_distance.end(), true) != by_distance.end();
+  });
 }
 
-// Heights read at once, each on a thread of its own, while the next is
-// drawn: drawing and reading take about as long, and each is one thread's
-// work.
-constexpr int kChecksAtOnce = 2;
-constexpr int kPicturesInTurn = kChecksAtOnce + 1;
-
-// Draws text at one line height after another and reads it, its pictures
-// kept from one to the next: fresh pages cost more than the work done on
-// them. The pictures take turns, so that one is drawn while the decoder
-// reads the others.
-class TPastedReader {
- public:
-  TPastedReader(const TModuleGrid& modules, const TPasteTarget& target)
-      : rows_(TextRows(modules, target)),
-        // The narrower glyph sets the columns' pitch where they differ.
-        module_width_(std::min(
-            render::MeasureGlyph(*target.font, target.dark_glyph, target.style.font_size).advance,
-            render::MeasureGlyph(*target.font, target.light_glyph, target.style.font_size)
-                .advance)),
-        screens_{render::TGreyPicture(0, 0, 255, rtl::ProcessBudget()),
-                 render::TGreyPicture(0, 0, 255, rtl::ProcessBudget()),
-                 render::TGreyPicture(0, 0, 255, rtl::ProcessBudget())},
-        scratch_(0, 0, 255, rtl::ProcessBudget()) {}
-
-  // The camera's view of the text at `target`, into picture `turn`.
-  // Uses the font: one thread at a time.
-  void See(const TPasteTarget& target, int turn) {
-    if (TooTall(target)) return;
-    render::TGreyPicture& screen = screens_[static_cast<std::size_t>(turn)];
-    render::RasterizeTextInto(*target.font, rows_, target.style, screen);
-    Blur(screen, scratch_, target.style.font_size);
+std::optional<int> TPastedVerdict::Largest() const {
+  std::optional<int> largest;
+  for (const std::optional<int>& height : largest_line_height) {
+    if (height && (!largest || *height > *largest)) largest = height;
   }
+  return largest;
+}
 
-  // Whether picture `turn`, as See drew it at `target`, decodes as expected.
-  bool Decodes(const TPasteTarget& target, int turn, const TExpectedCode& expected) const {
-    if (TooTall(target)) return false;
-    const render::TGreyPicture& screen = screens_[static_cast<std::size_t>(turn)];
-    return DecodesAs(screen.Pixels().data(), screen.Width(), screen.Height(), expected);
-  }
-
-  bool Reads(const TPasteTarget& target, const TExpectedCode& expected) {
-    See(target, 0);
-    return Decodes(target, 0, expected);
-  }
-
- private:
-  bool TooTall(const TPasteTarget& target) const {
-    return target.style.line_height > kTallestReadableModule * module_width_ + 1e-9;
-  }
-
-  std::vector<std::u32string> rows_;
-  double module_width_;  // in ems
-  std::array<render::TGreyPicture, kPicturesInTurn> screens_;
-  render::TGreyPicture scratch_;
-};
-
-}  // namespace
-
-render::TGreyPicture CameraView(render::TGreyPicture screen, int font_size) {
-  render::TGreyPicture scratch(0, 0, 255, screen.Budget());
-  Blur(screen, scratch, font_size);
-  return screen;
+TReadings ReadingsAsPasted(const TModuleGrid& modules, const TPasteTarget& target,
+                           const TExpectedCode& expected) {
+  TPastedReader reader(modules, target, 1);
+  return ReadEverywhere(reader.See(target.style.line_height, 0), expected);
 }
 
 bool ReadsAsPasted(const TModuleGrid& modules, const TPasteTarget& target,
                    const TExpectedCode& expected) {
-  return TPastedReader(modules, target).Reads(target, expected);
+  return AnyReads(ReadingsAsPasted(modules, target, expected));
 }
 
 std::optional<int> LargestReadingLineHeight(const std::function<void(int)>& prepare,
@@ -285,27 +237,45 @@ std::optional<int> LargestReadingLineHeight(const std::function<bool(int)>& read
 }
 
 TPastedVerdict CheckPasted(const TModuleGrid& modules, const TPasteTarget& target,
-                           const TExpectedCode& expected) {
-  TPastedReader reader(modules, target);
+                           const TExpectedCode& expected, bool search) {
+  // Two sets of pictures in turn: one height is drawn while the last is read.
+  constexpr std::size_t kTurns = 2;
+  TPastedReader reader(modules, target, kTurns);
   TPastedVerdict verdict;
-  auto at = [&target](int hundredths) {
-    return TPasteTarget{target.font, AtLineHeight(target.style, hundredths), target.dark_glyph,
-                        target.light_glyph};
+  verdict.line_height = target.style.line_height;
+  verdict.readings = ReadEverywhere(reader.See(target.style.line_height, 0), expected);
+  verdict.reads = AnyReads(verdict.readings);
+  if (!search) return verdict;
+
+  verdict.searched = true;
+  auto turn = [](int hundredths) {
+    return static_cast<std::size_t>(hundredths / kLineHeightStep) % kTurns;
   };
-  auto turn = [](int hundredths) { return hundredths / kLineHeightStep % kPicturesInTurn; };
-  verdict.largest_line_height = LargestReadingLineHeight(
-      [&](int hundredths) { reader.See(at(hundredths), turn(hundredths)); },
-      [&](int hundredths) { return reader.Decodes(at(hundredths), turn(hundredths), expected); },
-      kChecksAtOnce);
-  const std::optional<int> largest = verdict.largest_line_height;
-  const double own = target.style.line_height * 100;
-  if (largest && own <= *largest + 1e-9) {
-    verdict.reads = true;  // within the stretch that reads
-  } else {
-    // Past the stretch that reads, or past every height tried: only a
-    // height beyond them all can still read, and only on its own showing.
-    verdict.reads = largest == kHighestTriedLineHeight && reader.Reads(target, expected);
-  }
+  // A decoder drops out at the first height it fails: the heights above it
+  // no longer count for it.
+  std::array<bool, kDecoders> still_reading{};
+  still_reading.fill(true);
+  LargestReadingLineHeight(
+      [&](int hundredths) { reader.See(hundredths / 100.0, turn(hundredths)); },
+      [&](int hundredths) {
+        const TSeenText& seen = reader.Seen(turn(hundredths));
+        std::array<bool, kDecoders> read{};
+        ForEachDecoder([&](std::size_t k) {
+          if (!still_reading[k]) return;
+          read[k] = std::any_of(kCheapestFirst.begin(), kCheapestFirst.end(), [&](std::size_t d) {
+            return seen.Reads(kPanelDecoders[k], d, expected);
+          });
+        });
+        bool any = false;
+        for (std::size_t k = 0; k < kDecoders; ++k) {
+          if (!still_reading[k]) continue;
+          still_reading[k] = read[k];
+          if (read[k]) verdict.largest_line_height[k] = hundredths;
+          any = any || read[k];
+        }
+        return any;
+      },
+      1);
   return verdict;
 }
 

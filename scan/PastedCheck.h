@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <functional>
 #include <optional>
 #include <string>
@@ -8,41 +9,44 @@
 #include "render/Font.h"
 #include "render/GreyPicture.h"
 #include "render/TextRaster.h"
+#include "scan/Camera.h"
+#include "scan/DecoderPanel.h"
 #include "scan/ModuleGrid.h"
 #include "scan/ScanCheck.h"
 
 namespace scan {
 
-// Where a text picture is pasted: the font and style of the view that shows
-// it, and the two characters it is written in.
+// How modules become characters: a glyph a module, or half blocks, two
+// module rows a line (▀ ▄ █ and space), as terminals fill a cell.
+enum class TTextShape { kGlyphs, kHalfBlocks };
+
+// Where a text picture is pasted: the font and style of the destination
+// that shows it, and how it is written.
 struct TPasteTarget {
   const render::TFont* font = nullptr;
   render::TTextStyle style;
-  char32_t dark_glyph = U'\u570B';
+  char32_t dark_glyph = U'\u570B';  // as written, swapped already for --invert
   char32_t light_glyph = U'\u4E00';
+  TTextShape shape = TTextShape::kGlyphs;
+  bool inverted = false;  // half blocks: the ink stands for the light modules
 };
 
-// The rows of `modules` in the target's two characters.
+// The rows of `modules` as the target writes them.
 std::vector<std::u32string> TextRows(const TModuleGrid& modules, const TPasteTarget& target);
 
-// What a phone camera held to the screen sees of `screen`, text drawn at
-// `font_size` px: the screen through optics that blur a point to a Gaussian
-// of a third of a character (sigma), made of three box blurs. The strokes of
-// one character merge into one grey spot, as they do for a camera a hand's
-// length away: only how much ink a character holds is left, which is what a
-// decoder reads.
-render::TGreyPicture CameraView(render::TGreyPicture screen, int font_size);
+// Which decoder of the panel read the text at which camera distance.
+using TReadings = std::array<std::array<bool, kCameraDistances.size()>, kPanelDecoders.size()>;
 
-// Modules at most this many times as tall as they are wide: zbarimg and
-// zxing-cpp 3.1 read none taller (measured on 396 renders in three fonts,
-// tests/render/pasted_truth.py), though zxing-cpp 1.4 reads some at 1.5 and
-// 1.6, which is no promise a user can rely on.
-inline constexpr double kTallestReadableModule = 1.4;
+bool AnyReads(const TReadings& readings);
 
-// Whether the camera's view of `modules` as pasted at `target` decodes as
-// `expected`: the same content and the same size, in modules no taller than
-// kTallestReadableModule times their width (the line height over the
-// glyphs' advance).
+// Each decoder of the panel at each camera distance, on the text of
+// `modules` as pasted at `target`: whether it finds `expected`, with the
+// same content and the same size. No shape of module is refused unread:
+// the decoders decide.
+TReadings ReadingsAsPasted(const TModuleGrid& modules, const TPasteTarget& target,
+                           const TExpectedCode& expected);
+
+// Whether any decoder reads it at any distance.
 bool ReadsAsPasted(const TModuleGrid& modules, const TPasteTarget& target,
                    const TExpectedCode& expected);
 
@@ -53,10 +57,19 @@ inline constexpr int kHighestTriedLineHeight = 200;
 inline constexpr int kLineHeightStep = 5;
 
 struct TPastedVerdict {
-  bool reads = false;  // at the target's own line height
-  // The largest line height, in hundredths, at which it still reads; none
-  // when it reads at none of those tried.
-  std::optional<int> largest_line_height;
+  // At the target's own line height: some decoder reads it at some distance.
+  bool reads = false;
+  TReadings readings{};
+  double line_height = 1.0;  // the target's, as drawn (`normal` worked out)
+  // Whether the line heights were tried: a terminal's rows are its cells'.
+  bool searched = false;
+  // For each decoder, the largest line height (hundredths) up to which it
+  // reads at every step from 1.00, at some distance; none when it fails at
+  // 1.00.
+  std::array<std::optional<int>, kPanelDecoders.size()> largest_line_height{};
+
+  // The largest of the decoders' heights.
+  std::optional<int> Largest() const;
 };
 
 // The largest line height tried (in hundredths) up to which `reads_at`
@@ -75,12 +88,12 @@ std::optional<int> LargestReadingLineHeight(const std::function<void(int)>& prep
                                             const std::function<bool(int)>& check,
                                             int checks_at_once);
 
-// Whether it reads at the target's line height, and the largest line height
-// up to which it reads at every step from 1.00 (a decoder can read a height
-// and fail a lower one). The target's own height reads only within that
-// stretch (or, above 2.00, when the whole stretch reads and it does too): a
-// height that reads alone, past a gap, is luck a user cannot count on.
+// What the text reads as at the target's own line height, by each decoder
+// at each distance; then, unless the destination sets its own rows (a
+// terminal) or `search` is false, the largest line height up to which each
+// decoder reads at every step from 1.00 (a decoder can read a height and
+// fail a lower one).
 TPastedVerdict CheckPasted(const TModuleGrid& modules, const TPasteTarget& target,
-                           const TExpectedCode& expected);
+                           const TExpectedCode& expected, bool search = true);
 
 }  // namespace scan

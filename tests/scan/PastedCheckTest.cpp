@@ -99,51 +99,6 @@ TEST(LargestReadingLineHeight, PreparesEachHeightBeforeItIsChecked) {
   }
 }
 
-// A camera's blur of a straight edge rises from 16% to 84% over two sigmas:
-// here two thirds of the font size. Across rows and down columns, and at a
-// size whose boxes sum past 16 bits. Every line along the edge comes out
-// the same, as it went in, small pictures and large ones alike (the large
-// ones are blurred in parts).
-TEST(CameraView, BlursAnEdgeByAThirdOfACharacter) {
-  for (const bool down_columns : {false, true}) {
-    for (const auto& [font_size, along] :
-         {std::pair{12, 8}, {16, 8}, {24, 8}, {48, 8}, {16, 800}, {24, 700}, {800, 8}}) {
-      const int across = 25 * font_size;  // the edge in the middle
-      rtl::TMemoryBudget budget(1 << 25);
-      render::TGreyPicture screen(down_columns ? along : across, down_columns ? across : along, 255,
-                                  budget);
-      auto pixel = [&](render::TGreyPicture& picture, int at, int line) -> std::uint8_t& {
-        return down_columns ? picture.Row(at)[line] : picture.Row(line)[at];
-      };
-      for (int line = 0; line < along; ++line) {
-        for (int at = 0; at < across / 2; ++at) pixel(screen, at, line) = 0;
-      }
-      render::TGreyPicture seen = CameraView(std::move(screen), font_size);
-      int first_past_16 = 0;
-      int first_past_84 = 0;
-      for (int at = across - 1; at >= 0; --at) {
-        if (pixel(seen, at, along / 2) >= 255 * 0.84) first_past_84 = at;
-        if (pixel(seen, at, along / 2) >= 255 * 0.16) first_past_16 = at;
-      }
-      const double sigma = font_size / 3.0;
-      SCOPED_TRACE(::testing::Message() << font_size << (down_columns ? " down" : " across"));
-      EXPECT_NEAR(first_past_84 - first_past_16, 2 * sigma, 0.15 * 2 * sigma + 1);
-      // Past the sizes text is drawn at, the means' fixed point loses up to
-      // a level a pass.
-      const int off = font_size > render::kLargestFontSize ? 6 : 0;
-      EXPECT_LE(pixel(seen, 0, along / 2), off);
-      EXPECT_GE(pixel(seen, across - 1, along / 2), 255 - off);
-      for (int line : {0, along / 2 - 1, along / 2 + 1, along - 1}) {
-        int differing = 0;
-        for (int at = 0; at < across; ++at) {
-          differing += pixel(seen, at, line) != pixel(seen, at, along / 2) ? 1 : 0;
-        }
-        EXPECT_EQ(differing, 0) << "line " << line;
-      }
-    }
-  }
-}
-
 class PastedSample : public ::testing::Test {
  protected:
   const render::TFont font = render::TFont::Open(kMicroHei);
@@ -159,12 +114,12 @@ class PastedSample : public ::testing::Test {
 TEST_F(PastedSample, ReadsOnLightButNotOnDarkUnlessTheGlyphsSwap) {
   const TPastedVerdict light = CheckPasted(modules, Target(render::TBackground::kLight), expected);
   EXPECT_TRUE(light.reads);
-  ASSERT_TRUE(light.largest_line_height);
-  EXPECT_LT(*light.largest_line_height, kHighestTriedLineHeight);  // rows far apart never read
+  ASSERT_TRUE(light.Largest());
+  EXPECT_LT(*light.Largest(), kHighestTriedLineHeight);  // rows far apart never read
 
   const TPastedVerdict dark = CheckPasted(modules, Target(render::TBackground::kDark), expected);
   EXPECT_FALSE(dark.reads);
-  EXPECT_FALSE(dark.largest_line_height);
+  EXPECT_FALSE(dark.Largest());
 
   TPasteTarget swapped = Target(render::TBackground::kDark);
   std::swap(swapped.dark_glyph, swapped.light_glyph);
@@ -175,7 +130,7 @@ TEST_F(PastedSample, PastTheLargestHeightItDoesNotRead) {
   const TPastedVerdict verdict =
       CheckPasted(modules, Target(render::TBackground::kLight, 2.5), expected);
   EXPECT_FALSE(verdict.reads);
-  EXPECT_TRUE(verdict.largest_line_height);
+  EXPECT_TRUE(verdict.Largest());
 }
 
 TEST_F(PastedSample, NeverReadsAsAnotherCodeOrSize) {
