@@ -69,7 +69,6 @@ TEST(ParseCommandLine, UsageErrors) {
       {{"--quiet-zone", "4x", "--detect", "x"},
        "--quiet-zone takes a whole number from 0 to 100, not '4x'"},
       {{"--detect", "--overlay", "o", "x"}, "--overlay goes with the default mode, not --detect"},
-      {{"--detect", "--check", "x"}, "--check goes with the default mode"},
       {{"--overlay", "-", "x"}, "--overlay needs a file name, not '-'"},
       {{"--max-pixels", "0", "x"},
        "--max-pixels takes a whole number of pixels from 1 to 10000000000, not '0'"},
@@ -77,10 +76,20 @@ TEST(ParseCommandLine, UsageErrors) {
       {{"--max-pixels", "10000000001", "x"}, "--max-pixels takes a whole number of pixels"},
       {{"--read", "t", "--max-pixels", "5"}, "--max-pixels goes with a picture, not --read"},
       {{"--check", "--font-size", "0", "x"},
-       "--font-size takes a whole number of pixels from 4 to 256, not '0'"},
-      {{"--check", "--font-size", "5000", "x"}, "--font-size takes a whole number of pixels"},
+       "--font-size takes a number of pixels from 4 to 256 (at most two decimals), not '0'"},
+      {{"--check", "--font-size", "5000", "x"}, "--font-size takes a number of pixels"},
+      {{"--check", "--font-size", "3.99", "x"}, "--font-size takes a number of pixels"},
+      {{"--check", "--font-size", "256.01", "x"}, "--font-size takes a number of pixels"},
+      {{"--check", "--font-size", "13.333", "x"}, "--font-size takes a number of pixels"},
       {{"--check", "--line-height", "0", "x"},
-       "--line-height takes a number from 1.0 to 3.0 (at most two decimals), not '0'"},
+       "--line-height takes a number from 1.0 to 3.0 (at most two decimals) or normal, not '0'"},
+      {{"--check", "--line-height", "abnormal", "x"}, "--line-height takes a number from 1.0"},
+      {{"--check", "--paste-into", "email", "x"},
+       "--paste-into takes web, terminal or rich, not 'email'"},
+      {{"--check", "--paste-into", "terminal", "--line-height", "1.2", "x"},
+       "--line-height goes with --paste-into web: a terminal's rows are its cells"},
+      {{"--check", "--paste-into", "rich", "--line-height", "normal", "x"},
+       "--line-height goes with --paste-into web: rich text carries line height 1"},
       {{"--check", "--line-height", "3.01", "x"}, "--line-height takes a number from 1.0"},
       {{"--check", "--line-height", "1,5", "x"}, "--line-height takes a number from 1.0"},
       {{"--check", "--line-height", "1.", "x"}, "--line-height takes a number from 1.0"},
@@ -89,11 +98,12 @@ TEST(ParseCommandLine, UsageErrors) {
       {{"--check", "--font", "", "x"}, "--font needs a font file or a font's name"},
       {{"--render", "-", "x"}, "--render needs a file name, not '-'"},
       {{"--font-size", "20", "x"},
-       "--font, --font-size, --line-height and --background go with --check, --render, "
-       "--glyphs auto or --detect"},
+       "--paste-into, --font, --font-size, --line-height and --background go with --check, "
+       "--render, --glyphs auto or --detect"},
+      {{"--paste-into", "web", "x"}, "--paste-into, --font, --font-size, --line-height"},
       {{"--overlay", "o.bmp", "--render", "o.bmp", "x"}, "--overlay and --render name one file"},
       {{"--read", "t.txt", "x"}, "--read reads its own file; no picture file besides ('x')"},
-      {{"--read", "t.txt", "-n", "25"}, "--read goes with --check, --font, --font-size"},
+      {{"--read", "t.txt", "-n", "25"}, "--read goes with --check, --paste-into, --font"},
       {{"--read", "t.txt", "--detect"}, "--read goes with --check"},
       {{"--read", ""}, "--read needs a file name, or - for standard input"},
       {{"--payload", "p.bin", "x"}, "--payload goes with --detect or --read"},
@@ -117,6 +127,11 @@ TEST(ParseCommandLine, PasteOptionsAsGiven) {
       {{"--check", "x"}, {}},
       {{"--check", "--line-height", "1.2", "--font-size", "24", "--background", "DARK", "x"},
        {.font_size = 24, .line_height = 120, .dark_background = true}},
+      {{"--check", "--paste-into", "Terminal", "--font-size", "13.33", "x"},
+       {.destination = cli::PasteInto::kTerminal, .font_size = 13.33}},
+      {{"--check", "--paste-into", "rich", "--font-size", "4.5", "x"},
+       {.destination = cli::PasteInto::kRich, .font_size = 4.5}},
+      {{"--check", "--line-height", "NORMAL", "--font-size", "256", "x"}, {.font_size = 256}},
       {{"--detect", "--line-height=2", "--font", "Noto Sans CJK SC", "x"},
        {.font = "Noto Sans CJK SC", .line_height = 200}},
       {{"--render", "r.png", "--line-height", "1.05", "x"},
@@ -133,6 +148,7 @@ TEST(ParseCommandLine, PasteOptionsAsGiven) {
     if (auto* convert = std::get_if<cli::ConvertCommand>(&result)) paste = &convert->paste;
     if (auto* detect = std::get_if<cli::DetectCommand>(&result)) paste = &detect->paste;
     ASSERT_NE(paste, nullptr) << testing::PrintToString(c.arguments);
+    EXPECT_EQ(paste->destination, c.paste.destination) << testing::PrintToString(c.arguments);
     EXPECT_EQ(paste->font, c.paste.font);
     EXPECT_EQ(paste->font_size, c.paste.font_size);
     EXPECT_EQ(paste->line_height, c.paste.line_height) << testing::PrintToString(c.arguments);
@@ -231,6 +247,22 @@ TEST(ParseCommandLine, ModesHoldTheirOwnOptions) {
             grid::TTextForm::For(grid::TTextEncoding::kUtf8Lf).Inverted());
   EXPECT_TRUE(Parsed({"--check", "--invert", "x"}).check);
   EXPECT_FALSE(Parsed({"x"}).check);
+  // --detect's report gives the rendered verdict only when asked about a paste.
+  const struct {
+    std::vector<std::string> arguments;
+    bool pasted_verdict;
+  } detects[] = {
+      {{"--detect", "x"}, false},
+      {{"--detect", "--render", "r.png", "x"}, false},
+      {{"--detect", "--glyphs", "auto", "x"}, false},
+      {{"--detect", "--check", "x"}, true},
+      {{"--detect", "--paste-into", "terminal", "x"}, true},
+      {{"--detect", "--font-size", "24", "x"}, true},
+  };
+  for (const auto& d : detects) {
+    EXPECT_EQ(Parsed<cli::DetectCommand>(d.arguments).pasted_verdict, d.pasted_verdict)
+        << testing::PrintToString(d.arguments);
+  }
 }
 
 }  // namespace

@@ -362,7 +362,7 @@ row_picture_formats() {
   run -n 25 --glyphs '國,一' --encoding cp936 "$qr"
   check "cp936 --glyphs as the code page's bytes" cmp -s "$work/out" "$samples/qr-tessarin.cp936.txt"
   for args in "--glyphs ab $qr" "--glyphs 😀,一 --encoding cp936 $qr" "--quiet-zone 2 $qr" \
-    "--detect --check $qr" "--detect --quiet-zone -1 $qr"; do
+    "--paste-into mail --check $qr" "--detect --quiet-zone -1 $qr"; do
     # shellcheck disable=SC2086
     run $args
     check "usage '$args': exit 2" test "$status" -eq 2

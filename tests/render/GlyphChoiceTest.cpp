@@ -1,8 +1,7 @@
-#include "render/GlyphChoice.h"
-
 #include <gtest/gtest.h>
 
 #include "platform/rtl/Errors.h"
+#include "render/GlyphChoice.h"
 
 namespace render {
 namespace {
@@ -31,11 +30,12 @@ TEST(BestGlyphPair, TheMostInkBetweenFullWidthCharactersTheTargetTakes) {
     std::optional<char32_t> dark;
     std::optional<char32_t> light;
   } cases[] = {
-      // The full block is half-width here, so an ideograph is darkest.
-      {kMicroHei, any, U'\u9F98', U'\u3001'},
-      {kZenHei, any, U'\u2588', U'\u3001'},
-      {kZenHei, [](char32_t c) { return c == U'\u570B' || c == U'\u4E00'; }, U'\u570B',
-       U'\u4E00'},
+      // Ideographs only: never the full block, which a monospace view takes
+      // from a narrower font, nor punctuation, which browsers trim.
+      {kMicroHei, any, U'\u9F98', U'\u4E36'},
+      {kZenHei, any, U'\u9F98', U'\u4E36'},
+      {kZenHei, [](char32_t c) { return c != U'\u9F98'; }, U'\u9EA4', U'\u4E36'},
+      {kZenHei, [](char32_t c) { return c == U'\u570B' || c == U'\u4E00'; }, U'\u570B', U'\u4E00'},
       {kZenHei, [](char32_t) { return false; }, std::nullopt, std::nullopt},
   };
   for (const auto& c : cases) {
