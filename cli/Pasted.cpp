@@ -92,6 +92,18 @@ grid::TTextForm TOpenedPaste::Form(const grid::TTextForm& form) const {
                                      InEncoding(options_.light_glyph, options_.encoding));
 }
 
+void TOpenedPaste::SettleOnDark(const scan::TModuleGrid& modules,
+                                const scan::TExpectedCode& expected) {
+  if (!options_.auto_glyphs || !options_.dark_background) return;
+  const scan::TPasteTarget target = Target();
+  if (scan::ReadsAsPasted(modules, target, expected)) return;
+  scan::TPasteTarget swapped = target;
+  std::swap(swapped.dark_glyph, swapped.light_glyph);
+  if (!scan::ReadsAsPasted(modules, swapped, expected)) return;
+  std::swap(options_.dark_glyph, options_.light_glyph);
+  options_.inverted = !options_.inverted;
+}
+
 std::string TOpenedPaste::VerdictLine(const scan::TModuleGrid& modules,
                                       const scan::TExpectedCode& expected, bool* reads) const {
   const scan::TPasteTarget target = Target();

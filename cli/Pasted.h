@@ -25,6 +25,11 @@ class TOpenedPaste {
   // The text form for the glyphs --glyphs auto chose (`form` otherwise).
   grid::TTextForm Form(const grid::TTextForm& form) const;
 
+  // With --glyphs auto on a dark background: the pair swapped when only the
+  // swapped text reads there (light strokes on a dark ground turn the
+  // code's contrast around).
+  void SettleOnDark(const scan::TModuleGrid& modules, const scan::TExpectedCode& expected);
+
   // The line the reports give: what the text reads as pasted, and a form
   // that reads where the one written does not.
   std::string VerdictLine(const scan::TModuleGrid& modules, const scan::TExpectedCode& expected,

@@ -115,9 +115,6 @@ Outcome Convert(const cli::ConvertCommand& options) {
   if (options.check || options.paste.render_file || options.paste.auto_glyphs) {
     paste.emplace(options.paste);
   }
-  const grid::TTextForm form = paste ? paste->Form(options.form) : options.form;
-#else
-  const grid::TTextForm& form = options.form;
 #endif
   graphics::TDisplaySurface surface;
   grid::ShowPictureWithGrid(surface, graphics::ReadPictureFile(options.input_file), count);
@@ -126,6 +123,16 @@ Outcome Convert(const cli::ConvertCommand& options) {
 #if TESSARIN_RUNS_SCAN
   std::optional<scan::TModuleGrid> modules;
   if (paste) modules = scan::FromModuleMatrix(grid::SampleModules(surface, count), count);
+  // The picture's code, before the text is written: --glyphs auto on a dark
+  // background writes the pair that reads there.
+  std::optional<scan::TTextCheck> check;
+  if (options.check) {
+    check = scan::CheckTextPicture(surface.Picture(), *modules);
+    if (check->code) paste->SettleOnDark(*modules, {check->code->payload, check->code->size});
+  }
+  const grid::TTextForm form = paste ? paste->Form(options.form) : options.form;
+#else
+  const grid::TTextForm& form = options.form;
 #endif
   // "Gen Text Code" on the surface: the count parsed above, the rows read.
   graphics::TBitmapRows rows(surface.Picture());
@@ -141,16 +148,15 @@ Outcome Convert(const cli::ConvertCommand& options) {
   if (options.paste.render_file) {
     cli::WriteRendering(*modules, paste->Target(), *options.paste.render_file);
   }
-  if (options.check) {
-    const scan::TTextCheck check = scan::CheckTextPicture(surface.Picture(), *modules);
+  if (check) {
     if (!outcome.report.empty()) outcome.report += "\ntessarin-cli: ";
-    outcome.report += "check: " + cli::CheckReport(check);
-    if (check.verdict.outcome != scan::TScanOutcome::kScansAsCode) outcome.status = kDoesNotScan;
-    if (check.code) {
+    outcome.report += "check: " + cli::CheckReport(*check);
+    if (check->verdict.outcome != scan::TScanOutcome::kScansAsCode) outcome.status = kDoesNotScan;
+    if (check->code) {
       bool reads = false;
       outcome.report +=
           "\ntessarin-cli: check: " +
-          paste->VerdictLine(*modules, {check.code->payload, check.code->size}, &reads);
+          paste->VerdictLine(*modules, {check->code->payload, check->code->size}, &reads);
       if (!reads) outcome.status = kDoesNotScan;
     }
   }
@@ -168,12 +174,11 @@ Outcome Detect(const cli::DetectCommand& options) {
   // the text goes, no font is needed and the painted grid is the check.
   const bool needs_font =
       options.pasted_verdict || options.paste.render_file || options.paste.auto_glyphs;
-  auto opening =
-      std::async(std::launch::async | std::launch::deferred,
-                 [&options, needs_font]() -> std::optional<cli::TOpenedPaste> {
-                   if (!needs_font) return std::nullopt;
-                   return cli::TOpenedPaste(options.paste);
-                 });
+  auto opening = std::async(std::launch::async | std::launch::deferred,
+                            [&options, needs_font]() -> std::optional<cli::TOpenedPaste> {
+                              if (!needs_font) return std::nullopt;
+                              return cli::TOpenedPaste(options.paste);
+                            });
   // Straight to luminance: a PNG's colours are never held whole.
   const auto index = static_cast<std::size_t>(options.index - 1);
   std::optional<scan::TDetection> found;
@@ -183,11 +188,12 @@ Outcome Detect(const cli::DetectCommand& options) {
   } catch (...) {
     not_found = std::current_exception();
   }
-  const std::optional<cli::TOpenedPaste> paste = opening.get();
+  std::optional<cli::TOpenedPaste> paste = opening.get();
   if (not_found) std::rethrow_exception(not_found);
   const scan::TDetection& detection = *found;
   const scan::TModuleGrid written =
       detection.symbol.modules.WithBorder(options.quiet_zone.value_or(detection.quiet_zone_shown));
+  if (paste) paste->SettleOnDark(written, {detection.code.payload, detection.code.size});
 
   Outcome outcome;
   outcome.text = scan::RenderModuleGrid(written, paste ? paste->Form(options.form) : options.form);
