@@ -45,12 +45,12 @@ void CheckPasted(benchmark::State& state) {
 }
 BENCHMARK(CheckPasted)->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond);
 
-// A text that reads, up to line height 1.40: every height to there is tried.
+// A text that reads over several heights: every height to there is tried.
 void CheckPastedThatReads(benchmark::State& state) {
   const render::TFont font = render::TFont::Open(kZenHei);
   const TVersion40 code = Version40(2);
   const scan::TPasteTarget target{
-      &font, {16, 1.0, render::TBackground::kLight}, U'\u2588', U'\u3001'};
+      &font, {16, 1.0, render::TBackground::kLight}, U'\u9F98', U'\u4E36'};
   for (auto _ : state) {
     benchmark::DoNotOptimize(scan::CheckPasted(code.modules, target, code.expected));
   }
@@ -79,18 +79,24 @@ void DrawText(benchmark::State& state) {
 }
 BENCHMARK(DrawText)->Unit(benchmark::kMillisecond);
 
-void CameraBlur(benchmark::State& state) {
+// What the three camera distances see of the drawing: shrunk to the
+// sensor and blurred there.
+void CameraDistances(benchmark::State& state) {
   const render::TFont font = render::TFont::Open(kMicroHei);
   const TVersion40 code = Version40(2);
   const scan::TPasteTarget target{&font, {16, 1.0, render::TBackground::kLight}};
   const render::TGreyPicture screen = render::RasterizeText(
       font, scan::TextRows(code.modules, target), target.style, rtl::ProcessBudget());
+  render::TGreyPicture seen(0, 0, 255, rtl::ProcessBudget());
+  render::TGreyPicture scratch(0, 0, 255, rtl::ProcessBudget());
   for (auto _ : state) {
-    render::TGreyPicture copy(screen.Width(), screen.Height(), 255, rtl::ProcessBudget());
-    benchmark::DoNotOptimize(scan::CameraView(std::move(copy), 16).Width());
+    for (const scan::TCameraDistance& distance : scan::kCameraDistances) {
+      scan::SeeFrom(screen, 16, 16, distance, seen, scratch);
+      benchmark::DoNotOptimize(seen.Width());
+    }
   }
 }
-BENCHMARK(CameraBlur)->Unit(benchmark::kMillisecond);
+BENCHMARK(CameraDistances)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
