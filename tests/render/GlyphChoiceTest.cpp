@@ -1,7 +1,8 @@
+#include "render/GlyphChoice.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/rtl/Errors.h"
-#include "render/GlyphChoice.h"
 
 namespace render {
 namespace {
@@ -33,7 +34,8 @@ TEST(BestGlyphPair, TheMostInkBetweenFullWidthCharactersTheTargetTakes) {
       // The full block is half-width here, so an ideograph is darkest.
       {kMicroHei, any, U'\u9F98', U'\u3001'},
       {kZenHei, any, U'\u2588', U'\u3001'},
-      {kZenHei, [](char32_t c) { return c == U'\u570B' || c == U'\u4E00'; }, U'\u570B', U'\u4E00'},
+      {kZenHei, [](char32_t c) { return c == U'\u570B' || c == U'\u4E00'; }, U'\u570B',
+       U'\u4E00'},
       {kZenHei, [](char32_t) { return false; }, std::nullopt, std::nullopt},
   };
   for (const auto& c : cases) {
