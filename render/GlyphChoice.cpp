@@ -1,9 +1,11 @@
 #include "render/GlyphChoice.h"
 
 #include <cmath>
+#include <cstdint>
 
 #include "platform/rtl/Errors.h"
 #include "render/FontFace.h"
+#include "render/GlyphCoverage.h"
 
 namespace render {
 namespace {
@@ -27,11 +29,9 @@ TGlyphInk MeasureGlyph(const TFont& font, char32_t code_point, int font_size) {
     throw rtl::Exception("the font " + font.Family() + " cannot draw a character at " +
                          std::to_string(font_size) + " px");
   }
-  const FT_Bitmap& bitmap = face->glyph->bitmap;
   double covered = 0;
-  for (unsigned y = 0; y < bitmap.rows; ++y) {
-    const unsigned char* row = bitmap.buffer + static_cast<std::ptrdiff_t>(y) * bitmap.pitch;
-    for (unsigned x = 0; x < bitmap.width; ++x) covered += row[x] / 255.0;
+  for (std::uint8_t value : CoverageOf(face->glyph->bitmap, font.Family(), code_point).values) {
+    covered += value / 255.0;
   }
   const double em = font_size;
   return {covered / (em * em), static_cast<double>(face->glyph->advance.x) / 64 / em};

@@ -7,10 +7,12 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <utility>
 
 #include "platform/rtl/Errors.h"
 #include "platform/rtl/Utf8.h"
 #include "render/FontFace.h"
+#include "render/GlyphCoverage.h"
 
 namespace render {
 namespace {
@@ -32,20 +34,15 @@ TDrawnGlyph Draw(FT_Face face, char32_t code_point) {
                          rtl::CodePointName(code_point) + ")");
   }
   const FT_GlyphSlot slot = face->glyph;
-  const FT_Bitmap& bitmap = slot->bitmap;
+  TGlyphCoverage coverage =
+      CoverageOf(slot->bitmap, face->family_name != nullptr ? face->family_name : "", code_point);
   TDrawnGlyph glyph;
   glyph.left = slot->bitmap_left;
   glyph.top = slot->bitmap_top;
-  glyph.width = static_cast<int>(bitmap.width);
-  glyph.rows = static_cast<int>(bitmap.rows);
+  glyph.width = coverage.width;
+  glyph.rows = coverage.rows;
   glyph.advance = slot->advance.x;
-  glyph.coverage.resize(static_cast<std::size_t>(glyph.width) *
-                        static_cast<std::size_t>(glyph.rows));
-  for (int y = 0; y < glyph.rows; ++y) {
-    const unsigned char* row = bitmap.buffer + static_cast<std::ptrdiff_t>(y) * bitmap.pitch;
-    std::copy(row, row + glyph.width,
-              glyph.coverage.begin() + static_cast<std::ptrdiff_t>(y) * glyph.width);
-  }
+  glyph.coverage = std::move(coverage.values);
   return glyph;
 }
 
