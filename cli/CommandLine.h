@@ -6,6 +6,7 @@
 #include <variant>
 #include <vector>
 
+#include "grid/HalfBlocks.h"
 #include "grid/TextForm.h"
 
 namespace cli {
@@ -37,6 +38,9 @@ struct ConvertCommand {
   PasteOptions paste;
   std::string input_file;                     // "-" for standard input
   std::optional<std::uint64_t> max_pixels{};  // none: the readers' default
+  // --form half-blocks: written in these in place of `form`'s glyphs; --html.
+  std::optional<grid::THalfBlockForm> half_blocks{};
+  std::optional<std::string> html_file{};
 };
 
 // Finding the code anywhere in the picture and writing its exact symbol.
@@ -48,6 +52,9 @@ struct DetectCommand {
   std::optional<std::string> payload_file{};  // the whole payload, as bytes
   std::string input_file;
   std::optional<std::uint64_t> max_pixels{};
+  // --form half-blocks: written in these in place of `form`'s glyphs; --html.
+  std::optional<grid::THalfBlockForm> half_blocks{};
+  std::optional<std::string> html_file{};
 };
 
 // Reading a text picture back: what it scans as, painted and as pasted.
