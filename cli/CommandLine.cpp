@@ -61,14 +61,14 @@ constexpr OptionEntry kOptions[] = {
      "also write the picture with its red grid, as shown, to FILE.bmp (a\n"
      "                            file, not -; never the input picture itself)"},
     {0, "form", true, OptionId::kForm, "FORM",
-     "glyphs (default: a character a module) or half-blocks (two module\n"
+     "glyphs (default: a character a module) or half-blocks: two module\n"
      "                            rows a line in \xE2\x96\x80 \xE2\x96\x84 \xE2\x96\x88 and "
      "spaces, as terminals fill the\n"
-     "                            cell; utf-8 only)"},
+     "                            cell (utf-8 only)"},
 #if TESSARIN_WITH_SCAN  // what needs the detection layer
     {0, "html", true, OptionId::kHtml, "FILE",
-     "also write the text picture as a web page's rich text: a <pre> in the\n"
-     "                            paste's font and size, for a dark --background in its greys"},
+     "also write the text picture as rich text for a web page: a <pre> in\n"
+     "                            the paste's font and size (on a dark --background, its greys)"},
     {0, "check", false, OptionId::kCheck, "",
      "then say on stderr whether the text picture scans as the picture's code;\n"
      "                            exit 3 when it does not"},

@@ -349,7 +349,7 @@ row_forms() {
   done
   check "cp936 lacks the upper half block" grep -q "code page 936 has no '▀' (U+2580)" "$work/err"
   "$cli" --help >"$work/help"
-  check "help lists --form and --html" grep -q -e "--form FORM" "$work/help"
+  check "help lists --form" grep -q -e "--form FORM" "$work/help"
   check "help lists --html" grep -q -e "--html FILE" "$work/help"
 
   # --html: the rich form, written whole or not at all.
