@@ -130,6 +130,8 @@ TEST(ReadTextPicture, HalfBlocksTwoRowsALine) {
        "\u2588\u2580  \u2584\n\u2584 \u2580  \n\u2580\u2580   \n", "11000/10001/00100/10000/11000"},
       {"2L rows: a lower half dark in the last line", "\u2580 \u2584\u2588\n\u2584   \n",
        "1001/0011/0000/1000"},
+      {"the widest line sets the width, shorter ones filled", "\u2580\n\u2580\u2580\u2580\u2580\n",
+       "1000/0000/1111/0000"},
       {"every line trimmed: the smaller square", "\u2580\n\u2580\n", "100/000/100"},
       {"no-break spaces are light", "\u2580\u00A0\n\u2584\u2588\n", "1000/0000/0100/1100"},
   };
