@@ -320,6 +320,8 @@ row_forms() {
   half_blocks_of "$samples/qr-tessarin.utf8.txt" >"$work/expected"
   check "half blocks: 25 rows in 13 lines" cmp -s "$work/out" "$work/expected"
   check "half blocks: exit 0" test "$status" -eq 0
+  run -n 25 --form half-blocks "$scan/tessarin-qr.png"
+  check "half blocks from a PNG, in the module" cmp -s "$work/out" "$work/expected"
   run -n 26 --form half-blocks "$qr"
   "$cli" -n 26 "$qr" >"$work/glyphs.txt"
   half_blocks_of "$work/glyphs.txt" >"$work/expected"
