@@ -271,6 +271,10 @@ Outcome Read(const cli::ReadCommand& options) {
                    cli::QuotedPayload(found.found_payload);
   if (!options.check) return outcome;
 
+  cli::PasteOptions paste = options.paste;
+  paste.dark_glyph = read.dark;
+  paste.light_glyph = read.light;
+  const cli::TOpenedPaste opened(paste);
   const scan::TExpectedCode expected{found.found_payload, found.found_size};
   const scan::TScanVerdict verdict = scan::CheckScan(read.modules, expected);
   scan::TTextCheck check;
@@ -279,16 +283,13 @@ Outcome Read(const cli::ReadCommand& options) {
   check.code->size = found.found_size;
   check.verdict = verdict;
   outcome.report += "\ntessarin-cli: check: " + cli::CheckReport(check);
-  if (verdict.outcome != scan::TScanOutcome::kScansAsCode) outcome.status = kDoesNotScan;
+  bool reads = true;
   // The pasted check draws a character a module.
-  if (read.half_blocks) return outcome;
-  cli::PasteOptions paste = options.paste;
-  paste.dark_glyph = read.dark;
-  paste.light_glyph = read.light;
-  const cli::TOpenedPaste opened(paste);
-  bool reads = false;
-  outcome.report += "\ntessarin-cli: check: " + opened.VerdictLine(read.modules, expected, &reads);
-  if (!reads) outcome.status = kDoesNotScan;
+  if (!read.half_blocks) {
+    outcome.report +=
+        "\ntessarin-cli: check: " + opened.VerdictLine(read.modules, expected, &reads);
+  }
+  if (verdict.outcome != scan::TScanOutcome::kScansAsCode || !reads) outcome.status = kDoesNotScan;
   return outcome;
 }
 #endif

@@ -335,6 +335,10 @@ row_forms() {
   check "half blocks read back: exit 0" test "$status" -eq 0
   check "half blocks read back: the same payload" cmp -s "$work/read.bin" "$work/found.bin"
   check "half blocks read back: as modules" grep -q "read: 31 x 31 modules in half blocks, a 25 x 25 QR code" "$work/err"
+  run --read "$work/blocks.txt" --check --font "$microhei"
+  check "half blocks read --check: exit 0" test "$status" -eq 0
+  check "half blocks read --check: the grid verdict, no verdict drawn a module a character" \
+    test "$(grep -c "check: " "$work/err")" -eq 1
   sed 's/ *$//' "$work/blocks.txt" >"$work/trimmed.txt"
   run --read "$work/trimmed.txt" --payload "$work/read.bin"
   check "half blocks trimmed of trailing spaces: the same payload" cmp -s "$work/read.bin" "$work/found.bin"
