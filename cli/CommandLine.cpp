@@ -31,6 +31,8 @@ enum class OptionId {
   kRead,
   kPayload,
   kMaxPixels,
+  kForm,
+  kHtml,
   kHelp,
   kVersion
 };
@@ -59,7 +61,15 @@ constexpr OptionEntry kOptions[] = {
     {0, "overlay", true, OptionId::kOverlay, "FILE.bmp",
      "also write the picture with its red grid, as shown, to FILE.bmp (a\n"
      "                            file, not -; never the input picture itself)"},
+    {0, "form", true, OptionId::kForm, "FORM",
+     "glyphs (default: a character a module) or half-blocks: two module\n"
+     "                            rows a line in \xE2\x96\x80 \xE2\x96\x84 \xE2\x96\x88 and "
+     "spaces, as terminals fill the\n"
+     "                            cell (utf-8 only)"},
 #if TESSARIN_WITH_SCAN  // what needs the detection layer
+    {0, "html", true, OptionId::kHtml, "FILE",
+     "also write the text picture as rich text for a web page: a <pre> in\n"
+     "                            the paste's font and size (on a dark --background, its greys)"},
     {0, "check", false, OptionId::kCheck, "",
      "then say on stderr whether the text picture scans as the picture's code;\n"
      "                            exit 3 when it does not"},
@@ -129,6 +139,8 @@ struct Given {
   bool count_given = false;
   bool help = false;
   bool version = false;
+  bool half_blocks = false;  // --form half-blocks
+  std::optional<std::string> html_file;
 };
 
 const OptionEntry* FindLong(std::string_view name) {
@@ -340,6 +352,19 @@ std::optional<UsageError> Apply(const OptionEntry& option, const std::string& va
       options.max_pixels = pixels;
       break;
     }
+    case OptionId::kForm:
+      if (Lowercase(value) != "glyphs" && Lowercase(value) != "half-blocks") {
+        return UsageError{"unknown form '" + value + "' (use glyphs or half-blocks)"};
+      }
+      options.half_blocks = Lowercase(value) == "half-blocks";
+      break;
+    case OptionId::kHtml:
+      // Standard output carries the text picture itself.
+      if (value.empty() || value == "-") {
+        return UsageError{"--html needs a file name, not '" + value + "'"};
+      }
+      options.html_file = value;
+      break;
     case OptionId::kHelp:
       options.help = true;
       break;
@@ -369,12 +394,33 @@ std::variant<grid::TTextForm, UsageError> FormOf(const Given& options) {
   return options.invert ? form.Inverted() : form;
 }
 
+// The half-block form in the output's encoding, swapped by --invert; what
+// goes only with glyphs refused.
+std::variant<std::optional<grid::THalfBlockForm>, UsageError> HalfBlocksOf(const Given& options) {
+  if (!options.half_blocks) return std::nullopt;
+  if (options.glyphs || options.paste.auto_glyphs) {
+    return UsageError{"--glyphs goes with --form glyphs, not half-blocks"};
+  }
+  std::optional<grid::THalfBlockForm> blocks = grid::THalfBlockForm::For(options.encoding);
+  if (!blocks) {
+    std::string lacking;
+    for (char32_t c : {grid::kUpperHalfBlock, grid::kLowerHalfBlock, grid::kFullBlock}) {
+      if (rtl::Utf8ToCp936(rtl::Utf8Of(c))) continue;
+      if (!lacking.empty()) lacking += ", ";
+      lacking += "'" + rtl::Utf8Of(c) + "' (" + rtl::CodePointName(c) + ")";
+    }
+    return UsageError{"code page 936 has no " + lacking +
+                      " for --form half-blocks; use --encoding utf-8"};
+  }
+  return options.invert ? blocks->Inverted() : *blocks;
+}
+
 // The options each mode refuses, in one place a mode.
 std::optional<UsageError> RefusedByMode(const Given& options) {
   if (options.read_file) {
     if (options.detect || options.overlay_file || options.count_given || options.quiet_zone ||
         options.index || options.glyphs || options.paste.auto_glyphs || options.invert ||
-        options.paste.render_file) {
+        options.paste.render_file || options.half_blocks || options.html_file) {
       return UsageError{
           "--read goes with --check, --paste-into, --font, --font-size, --line-height and "
           "--background only: the text says the rest"};
@@ -387,10 +433,10 @@ std::optional<UsageError> RefusedByMode(const Given& options) {
     return std::nullopt;
   }
   if (options.paste_given && !options.check && !options.paste.render_file &&
-      !options.paste.auto_glyphs && !options.read_file) {
+      !options.paste.auto_glyphs && !options.read_file && !options.html_file) {
     return UsageError{
         "--paste-into, --font, --font-size, --line-height and --background go with --check, "
-        "--render, --glyphs auto or --detect"};
+        "--render, --html, --glyphs auto or --detect"};
   }
   // --index 1 names the one code the plain conversion reads anyway.
   if (options.quiet_zone || options.index.value_or(1) != 1) {
@@ -404,10 +450,11 @@ CommandLine CommandOf(const Given& options, const std::vector<std::string>& file
   if (options.version) return VersionCommand{};
   if (auto error = RefusedByMode(options)) return *error;
   if (options.line_height_given && options.paste.destination != PasteInto::kWeb) {
-    return UsageError{options.paste.destination == PasteInto::kTerminal
-                          ? "--line-height goes with --paste-into web: a terminal's rows are its cells"
-                          : "--line-height goes with --paste-into web: rich text carries line "
-                            "height 1"};
+    return UsageError{
+        options.paste.destination == PasteInto::kTerminal
+            ? "--line-height goes with --paste-into web: a terminal's rows are its cells"
+            : "--line-height goes with --paste-into web: rich text carries line "
+              "height 1"};
   }
   auto form = FormOf(options);
   if (auto* error = std::get_if<UsageError>(&form)) return *error;
@@ -427,6 +474,14 @@ CommandLine CommandOf(const Given& options, const std::vector<std::string>& file
   if (options.overlay_file && options.overlay_file == options.paste.render_file) {
     return UsageError{"--overlay and --render name one file ('" + *options.overlay_file + "')"};
   }
+  if (options.html_file && (options.html_file == options.overlay_file ||
+                            options.html_file == options.paste.render_file ||
+                            options.html_file == options.payload_file)) {
+    return UsageError{"--html names a file another option writes ('" + *options.html_file + "')"};
+  }
+  auto blocks = HalfBlocksOf(options);
+  if (auto* error = std::get_if<UsageError>(&blocks)) return *error;
+  auto half_blocks = std::get<std::optional<grid::THalfBlockForm>>(std::move(blocks));
 
   PasteOptions paste = options.paste;
   paste.inverted = options.invert;
@@ -436,6 +491,12 @@ CommandLine CommandOf(const Given& options, const std::vector<std::string>& file
     paste.light_glyph = rtl::FirstCodePoint(options.glyphs->light)->value;
   }
   if (options.invert) std::swap(paste.dark_glyph, paste.light_glyph);
+  if (half_blocks) {
+    // The font is chosen, and required, for the half blocks.
+    paste.half_blocks = true;
+    paste.dark_glyph = grid::kUpperHalfBlock;
+    paste.light_glyph = grid::kLowerHalfBlock;
+  }
   if (options.detect) {
     DetectCommand detect{std::get<grid::TTextForm>(std::move(form)),
                          options.quiet_zone,
@@ -445,12 +506,16 @@ CommandLine CommandOf(const Given& options, const std::vector<std::string>& file
                          files[0]};
     detect.max_pixels = options.max_pixels;
     detect.pasted_verdict = options.check || options.paste_given;
+    detect.half_blocks = std::move(half_blocks);
+    detect.html_file = options.html_file;
     return detect;
   }
   ConvertCommand convert{options.count_text,   std::get<grid::TTextForm>(std::move(form)),
                          options.overlay_file, options.check,
                          std::move(paste),     files[0]};
   convert.max_pixels = options.max_pixels;
+  convert.half_blocks = std::move(half_blocks);
+  convert.html_file = options.html_file;
   return convert;
 }
 

@@ -6,6 +6,7 @@
 #include <variant>
 #include <vector>
 
+#include "grid/HalfBlocks.h"
 #include "grid/TextForm.h"
 
 namespace cli {
@@ -31,7 +32,8 @@ struct PasteOptions {
   char32_t light_glyph = U'\u4E00';
   // --glyphs auto: the pair the font shows best, chosen once it is open.
   bool auto_glyphs = false;
-  bool inverted = false;  // --invert
+  bool inverted = false;     // --invert
+  bool half_blocks = false;  // --form half-blocks: two module rows a line
   grid::TTextEncoding encoding = grid::TTextEncoding::kUtf8Lf;
   std::optional<std::string> render_file{};  // the sharp drawing as a PNG file
 };
@@ -46,6 +48,9 @@ struct ConvertCommand {
   PasteOptions paste;
   std::string input_file;                     // "-" for standard input
   std::optional<std::uint64_t> max_pixels{};  // none: the readers' default
+  // --form half-blocks: written in these in place of `form`'s glyphs; --html.
+  std::optional<grid::THalfBlockForm> half_blocks{};
+  std::optional<std::string> html_file{};
 };
 
 // Finding the code anywhere in the picture and writing its exact symbol.
@@ -58,6 +63,9 @@ struct DetectCommand {
   std::string input_file;
   std::optional<std::uint64_t> max_pixels{};
   bool pasted_verdict = false;  // --check or a paste option: the rendered verdict too
+  // --form half-blocks: written in these in place of `form`'s glyphs; --html.
+  std::optional<grid::THalfBlockForm> half_blocks{};
+  std::optional<std::string> html_file{};
 };
 
 // Reading a text picture back: what it scans as, painted and as pasted.

@@ -10,7 +10,9 @@
 #include "platform/rtl/Utf8.h"
 #include "render/GlyphChoice.h"
 #include "render/GreyPng.h"
+#include "render/HtmlText.h"
 #include "render/TextRaster.h"
+#include "scan/GridText.h"
 
 namespace cli {
 namespace {
@@ -141,7 +143,12 @@ std::string TOpenedPaste::VerdictLine(const scan::TModuleGrid& modules,
 }
 
 scan::TPasteTarget TOpenedPaste::Target() const {
-  return {&font_, StyleOf(options_, font_), options_.dark_glyph, options_.light_glyph};
+  return {&font_,
+          StyleOf(options_, font_),
+          options_.dark_glyph,
+          options_.light_glyph,
+          options_.half_blocks ? scan::TTextShape::kHalfBlocks : scan::TTextShape::kGlyphs,
+          options_.inverted};
 }
 
 void WriteRendering(const scan::TModuleGrid& modules, const scan::TPasteTarget& target,
@@ -149,6 +156,24 @@ void WriteRendering(const scan::TModuleGrid& modules, const scan::TPasteTarget& 
   const render::TGreyPicture screen = render::RasterizeText(
       *target.font, scan::TextRows(modules, target), target.style, rtl::ProcessBudget());
   rtl::WriteFileBytes(file, render::EncodeGreyPng(screen));
+}
+
+std::string Utf8Text(const scan::TModuleGrid& modules,
+                     const std::optional<grid::THalfBlockForm>& half_blocks,
+                     const scan::TPasteTarget& target) {
+  // Only UTF-8 has every half block.
+  if (half_blocks) return scan::RenderModuleGrid(modules, *half_blocks);
+  return scan::RenderModuleGrid(
+      modules,
+      grid::TTextForm::WithGlyphs(grid::TTextEncoding::kUtf8Lf, rtl::Utf8Of(target.dark_glyph),
+                                  rtl::Utf8Of(target.light_glyph)));
+}
+
+void WriteHtml(const std::string& utf8_text, const scan::TPasteTarget& target,
+               const std::string& file) {
+  const std::string page = render::HtmlTextPicture(utf8_text, target.font->Family(),
+                                                   target.style.font_size, target.style.background);
+  rtl::WriteFileBytes(file, std::vector<std::uint8_t>(page.begin(), page.end()));
 }
 
 }  // namespace cli

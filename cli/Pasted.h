@@ -1,8 +1,10 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "cli/CommandLine.h"
+#include "grid/HalfBlocks.h"
 #include "grid/TextForm.h"
 #include "render/Font.h"
 #include "scan/ModuleGrid.h"
@@ -44,5 +46,16 @@ class TOpenedPaste {
 // file, replacing it only once it is whole.
 void WriteRendering(const scan::TModuleGrid& modules, const scan::TPasteTarget& target,
                     const std::string& file);
+
+// The text picture as the rich form holds it, in UTF-8 with LF line ends:
+// in `half_blocks` when given, else in the target's glyphs.
+std::string Utf8Text(const scan::TModuleGrid& modules,
+                     const std::optional<grid::THalfBlockForm>& half_blocks,
+                     const scan::TPasteTarget& target);
+
+// Writes `utf8_text` as the rich form (render/HtmlText.h) in the target's
+// font, size and background to `file`, replacing it only once it is whole.
+void WriteHtml(const std::string& utf8_text, const scan::TPasteTarget& target,
+               const std::string& file);
 
 }  // namespace cli

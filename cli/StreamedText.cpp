@@ -9,7 +9,7 @@ bool CanStreamText(const ConvertCommand& command, std::int32_t count) {
   // Counts below 1 write nothing, or fail where the grid is drawn: those take
   // the whole path, which shows exactly how.
   return count >= 1 && !command.overlay_file && !command.check && !command.paste.render_file &&
-         !command.paste.auto_glyphs;
+         !command.paste.auto_glyphs && !command.half_blocks && !command.html_file;
 }
 
 std::uint64_t StreamTextPicture(const ConvertCommand& command, std::int32_t count,

@@ -1,5 +1,6 @@
 // tessarin-cli: the window's conversion, from a picture file to standard
 // output; and, beyond it, finding the code itself and checking what scans.
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -33,6 +34,7 @@
 #endif
 #include "grid/GridArithmetic.h"
 #include "grid/GridOverlay.h"
+#include "grid/HalfBlocks.h"
 #include "grid/TextPicture.h"
 #include "platform/graphics/BmpWriter.h"
 #include "platform/graphics/PictureFile.h"
@@ -112,7 +114,8 @@ Outcome Convert(const cli::ConvertCommand& options) {
 #if TESSARIN_RUNS_SCAN
   // A font that cannot be used fails before anything is written.
   std::optional<cli::TOpenedPaste> paste;
-  if (options.check || options.paste.render_file || options.paste.auto_glyphs) {
+  if (options.check || options.paste.render_file || options.paste.auto_glyphs ||
+      options.html_file) {
     paste.emplace(options.paste);
   }
 #endif
@@ -120,9 +123,11 @@ Outcome Convert(const cli::ConvertCommand& options) {
   grid::ShowPictureWithGrid(surface, graphics::ReadPictureFile(options.input_file), count);
 
   Outcome outcome;
+  std::optional<grid::TModuleMatrix> sampled;
 #if TESSARIN_RUNS_SCAN
+  if (paste || options.half_blocks) sampled.emplace(grid::SampleModules(surface, count));
   std::optional<scan::TModuleGrid> modules;
-  if (paste) modules = scan::FromModuleMatrix(grid::SampleModules(surface, count), count);
+  if (paste) modules = scan::FromModuleMatrix(*sampled, count);
   // The picture's code, before the text is written: --glyphs auto on a dark
   // background writes the pair that reads there.
   std::optional<scan::TTextCheck> check;
@@ -132,12 +137,23 @@ Outcome Convert(const cli::ConvertCommand& options) {
   }
   const grid::TTextForm form = paste ? paste->Form(options.form) : options.form;
 #else
+  if (options.half_blocks) sampled.emplace(grid::SampleModules(surface, count));
   const grid::TTextForm& form = options.form;
 #endif
-  // "Gen Text Code" on the surface: the count parsed above, the rows read.
-  graphics::TBitmapRows rows(surface.Picture());
-  const std::uint64_t dark = grid::WriteTextPicture(
-      rows, count, form, [&outcome](std::string_view part) { outcome.text.append(part); });
+  std::uint64_t dark = 0;
+  if (options.half_blocks) {
+    // Two rows a line: written from the sampled table.
+    outcome.text = grid::RenderHalfBlocks(*sampled, count, *options.half_blocks);
+    for (std::int32_t j = 1; j <= count; ++j) {
+      dark += static_cast<std::uint64_t>(
+          std::count(sampled->Row(j) + 1, sampled->Row(j) + 1 + count, 1));
+    }
+  } else {
+    // "Gen Text Code" on the surface: the count parsed above, the rows read.
+    graphics::TBitmapRows rows(surface.Picture());
+    dark = grid::WriteTextPicture(rows, count, form,
+                                  [&outcome](std::string_view part) { outcome.text.append(part); });
+  }
   if (count >= 1 && dark == 0) outcome.report = kNoDarkModule;
   // Only once the conversion has succeeded: a failing one leaves any old
   // file of that name as it was.
@@ -147,6 +163,10 @@ Outcome Convert(const cli::ConvertCommand& options) {
 #if TESSARIN_RUNS_SCAN
   if (options.paste.render_file) {
     cli::WriteRendering(*modules, paste->Target(), *options.paste.render_file);
+  }
+  if (options.html_file) {
+    cli::WriteHtml(cli::Utf8Text(*modules, options.half_blocks, paste->Target()), paste->Target(),
+                   *options.html_file);
   }
   if (check) {
     if (!outcome.report.empty()) outcome.report += "\ntessarin-cli: ";
@@ -172,8 +192,8 @@ Outcome Detect(const cli::DetectCommand& options) {
   // takes as long as finding that a small picture holds no code. A font that
   // cannot be used is still the error given first. Without a word of where
   // the text goes, no font is needed and the painted grid is the check.
-  const bool needs_font =
-      options.pasted_verdict || options.paste.render_file || options.paste.auto_glyphs;
+  const bool needs_font = options.pasted_verdict || options.paste.render_file ||
+                          options.paste.auto_glyphs || options.html_file;
   auto opening = std::async(std::launch::async | std::launch::deferred,
                             [&options, needs_font]() -> std::optional<cli::TOpenedPaste> {
                               if (!needs_font) return std::nullopt;
@@ -196,7 +216,10 @@ Outcome Detect(const cli::DetectCommand& options) {
   if (paste) paste->SettleOnDark(written, {detection.code.payload, detection.code.size});
 
   Outcome outcome;
-  outcome.text = scan::RenderModuleGrid(written, paste ? paste->Form(options.form) : options.form);
+  outcome.text =
+      options.half_blocks
+          ? scan::RenderModuleGrid(written, *options.half_blocks)
+          : scan::RenderModuleGrid(written, paste ? paste->Form(options.form) : options.form);
   const scan::TScanVerdict verdict =
       scan::CheckScan(written, {detection.code.payload, detection.code.size});
   outcome.report = cli::DetectReport(detection, index, verdict);
@@ -207,6 +230,10 @@ Outcome Detect(const cli::DetectCommand& options) {
   }
   if (options.paste.render_file) {
     cli::WriteRendering(written, paste->Target(), *options.paste.render_file);
+  }
+  if (options.html_file) {
+    cli::WriteHtml(cli::Utf8Text(written, options.half_blocks, paste->Target()), paste->Target(),
+                   *options.html_file);
   }
   if (options.payload_file) rtl::WriteFileBytes(*options.payload_file, detection.code.payload);
   return outcome;
@@ -228,6 +255,7 @@ std::string TextBytes(const std::string& file) {
 Outcome Read(const cli::ReadCommand& options) {
   scan::TReadTextPicture read = scan::ReadTextPicture(TextBytes(options.text_file));
   scan::TScanVerdict found = scan::ScanModuleGrid(read.modules);
+  bool ink_for_light = false;  // the text's ink stands for its light modules
   if (found.outcome == scan::TScanOutcome::kDoesNotScan && read.dark_guessed) {
     // The other character may be the dark one.
     scan::TModuleGrid swapped(read.modules.Size());
@@ -239,17 +267,20 @@ Outcome Read(const cli::ReadCommand& options) {
       read.modules = std::move(swapped);
       std::swap(read.dark, read.light);
       found = other;
+      ink_for_light = true;
     }
   }
   const std::string size = std::to_string(read.modules.Size());
+  // Half blocks hold two modules a character.
+  const std::string shape =
+      size + " x " + size + (read.half_blocks ? " modules in half blocks" : " characters");
   if (found.outcome == scan::TScanOutcome::kDoesNotScan) {
-    throw rtl::Exception("the text picture (" + size + " x " + size +
-                         " characters) scans as no QR code");
+    throw rtl::Exception("the text picture (" + shape + ") scans as no QR code");
   }
   Outcome outcome;
   if (options.payload_file) rtl::WriteFileBytes(*options.payload_file, found.found_payload);
-  outcome.report = "read: " + size + " x " + size + " characters, a " +
-                   std::to_string(found.found_size) + " x " + std::to_string(found.found_size) +
+  outcome.report = "read: " + shape + ", a " + std::to_string(found.found_size) + " x " +
+                   std::to_string(found.found_size) +
                    (found.found_micro ? " Micro QR code: " : " QR code: ") +
                    cli::QuotedPayload(found.found_payload);
   if (!options.check) return outcome;
@@ -257,6 +288,13 @@ Outcome Read(const cli::ReadCommand& options) {
   cli::PasteOptions paste = options.paste;
   paste.dark_glyph = read.dark;
   paste.light_glyph = read.light;
+  if (read.half_blocks) {
+    // The font is chosen, and required, for the half blocks.
+    paste.half_blocks = true;
+    paste.inverted = ink_for_light;
+    paste.dark_glyph = grid::kUpperHalfBlock;
+    paste.light_glyph = grid::kLowerHalfBlock;
+  }
   const cli::TOpenedPaste opened(paste);
   const scan::TExpectedCode expected{found.found_payload, found.found_size};
   const scan::TScanVerdict verdict = scan::CheckScan(read.modules, expected);
@@ -329,9 +367,22 @@ bool RendersOntoInput(const cli::PasteOptions& paste, const std::string& input_f
   return paste.render_file && WritesOntoInput(*paste.render_file, input_file);
 }
 
+// An option that would write over the input picture, refused before anything is read.
+int NamesTheInput(std::string_view option, const std::string& file, std::string_view what) {
+  return UsageFailure(std::string(option) + " names the input picture itself ('" + file +
+                      "'); choose another file for " + std::string(what));
+}
+
 int RenderOntoInput(const cli::PasteOptions& paste) {
-  return UsageFailure("--render names the input picture itself ('" + *paste.render_file +
-                      "'); choose another file for the drawing");
+  return NamesTheInput("--render", *paste.render_file, "the drawing");
+}
+
+bool HtmlOntoInput(const std::optional<std::string>& html_file, const std::string& input_file) {
+  return html_file && WritesOntoInput(*html_file, input_file);
+}
+
+int HtmlNamesTheInput(const std::string& html_file) {
+  return NamesTheInput("--html", html_file, "the web page");
 }
 
 int RunConvert(const cli::ConvertCommand& command) {
@@ -347,6 +398,9 @@ int RunConvert(const cli::ConvertCommand& command) {
                         "'); choose another file for the gridded copy");
   }
   if (RendersOntoInput(command.paste, command.input_file)) return RenderOntoInput(command.paste);
+  if (HtmlOntoInput(command.html_file, command.input_file)) {
+    return HtmlNamesTheInput(*command.html_file);
+  }
   return RunCommand(command, &Convert);
 }
 
@@ -380,7 +434,8 @@ int RunCommandLine(int argc, char** argv) {
           [](const cli::VersionCommand&) { return Show(cli::VersionText(), "version"); },
           [argc, argv](const cli::ConvertCommand& command) {
 #if TESSARIN_CLI_FRONT
-            if (command.check || command.paste.render_file || command.paste.auto_glyphs) {
+            if (command.check || command.paste.render_file || command.paste.auto_glyphs ||
+                command.html_file) {
               return cli::RunInModule(argc, argv, {});
             }
             const cli::TInputHead head = cli::LookAtInput(command.input_file);
@@ -415,6 +470,9 @@ int RunCommandLine(int argc, char** argv) {
             (void)argc, (void)argv;
             if (RendersOntoInput(command.paste, command.input_file)) {
               return RenderOntoInput(command.paste);
+            }
+            if (HtmlOntoInput(command.html_file, command.input_file)) {
+              return HtmlNamesTheInput(*command.html_file);
             }
             if (command.payload_file &&
                 WritesOntoInput(*command.payload_file, command.input_file)) {

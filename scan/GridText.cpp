@@ -21,4 +21,14 @@ std::string RenderModuleGrid(const TModuleGrid& modules, const grid::TTextForm& 
   return text;
 }
 
+std::string RenderModuleGrid(const TModuleGrid& modules, const grid::THalfBlockForm& blocks,
+                             rtl::TMemoryBudget& budget) {
+  return grid::RenderHalfBlocks(
+      modules.Size(),
+      [&modules](std::int32_t row, std::uint8_t* dark) {
+        for (int x = 0; x < modules.Size(); ++x) dark[x] = modules.Dark(x, row) ? 1 : 0;
+      },
+      blocks, budget);
+}
+
 }  // namespace scan

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "grid/HalfBlocks.h"
 #include "platform/rtl/Errors.h"
 #include "platform/rtl/Utf8.h"
 
@@ -43,11 +44,74 @@ std::vector<std::u32string> RowsOf(std::string_view text) {
   return rows;
 }
 
+bool IsHalfBlock(char32_t c) { return c == grid::kUpperHalfBlock || c == grid::kLowerHalfBlock; }
+
+bool IsBlockOrSpace(char32_t c) {
+  return IsHalfBlock(c) || c == grid::kFullBlock || c == U' ' || c == U'\u00A0';
+}
+
+// Only blocks and spaces, with a half block among them: full blocks and
+// spaces alone are one module a character.
+bool IsHalfBlockText(const std::vector<std::u32string>& rows) {
+  bool half = false;
+  for (const std::u32string& row : rows) {
+    for (char32_t c : row) {
+      if (!IsBlockOrSpace(c)) return false;
+      half = half || IsHalfBlock(c);
+    }
+  }
+  return half;
+}
+
+TReadTextPicture ReadHalfBlocks(const std::vector<std::u32string>& rows) {
+  const std::size_t lines = rows.size();
+  std::size_t width = 0;
+  std::size_t widest = 0;
+  for (std::size_t r = 0; r < lines; ++r) {
+    if (rows[r].size() > width) {
+      width = rows[r].size();
+      widest = r;
+    }
+  }
+  if (width > 2 * lines) {
+    throw rtl::Exception("row " + std::to_string(widest + 1) + " has " + std::to_string(width) +
+                         " characters, more than " + std::to_string(lines) +
+                         " lines of half blocks hold (" + std::to_string(2 * lines) +
+                         " module rows): a text picture is square (a wrapped row, or rows lost?)");
+  }
+  // One row fewer only when the last line's lower halves are all light,
+  // and no line is wider than that.
+  const std::u32string& last = rows.back();
+  const bool lower_light = std::all_of(last.begin(), last.end(), [](char32_t c) {
+    return c != grid::kLowerHalfBlock && c != grid::kFullBlock;
+  });
+  const std::size_t size = lower_light && width < 2 * lines ? 2 * lines - 1 : 2 * lines;
+
+  TReadTextPicture read;
+  read.half_blocks = true;
+  read.dark = grid::kFullBlock;
+  read.light = U' ';
+  read.modules = TModuleGrid(static_cast<int>(size));
+  for (std::size_t line = 0; line < lines; ++line) {
+    const auto y = static_cast<int>(2 * line);
+    for (std::size_t x = 0; x < rows[line].size(); ++x) {  // the rest stays light
+      const char32_t c = rows[line][x];
+      const bool both = c == grid::kFullBlock;
+      read.modules.SetDark(static_cast<int>(x), y, both || c == grid::kUpperHalfBlock);
+      if (static_cast<std::size_t>(y) + 1 < size) {
+        read.modules.SetDark(static_cast<int>(x), y + 1, both || c == grid::kLowerHalfBlock);
+      }
+    }
+  }
+  return read;
+}
+
 }  // namespace
 
 TReadTextPicture ReadTextPicture(std::string_view text) {
   const std::vector<std::u32string> rows = RowsOf(text);
   if (rows.empty()) throw rtl::Exception("the text picture is empty");
+  if (IsHalfBlockText(rows)) return ReadHalfBlocks(rows);
 
   std::vector<char32_t> seen;
   for (std::size_t r = 0; r < rows.size(); ++r) {

@@ -15,6 +15,8 @@ struct TReadTextPicture {
   // Both ways round scan as nothing else: which character is dark was not
   // told by the characters themselves, and the decoder is to settle it.
   bool dark_guessed = false;
+  // Written in half blocks (grid/HalfBlocks.h), two module rows a line.
+  bool half_blocks = false;
 };
 
 // Reads UTF-8 text of N rows of N characters in two characters (a byte
@@ -27,6 +29,13 @@ struct TReadTextPicture {
 // rtl::Exception, naming the row, for a ragged or wrapped row, and for text
 // that is not UTF-8, holds more than two characters or none, or is not
 // square.
+//
+// A text of only half and full blocks and spaces (U+0020, U+00A0), with at
+// least one half block, is the half-block form: two module rows a line, 2L or
+// 2L - 1 rows for L lines, whichever is square with the widest line (2L - 1
+// only when the last line's lower halves are all light); shorter lines are
+// filled out with light modules, as trimmed of their trailing spaces. A
+// line wider than 2L characters is refused, naming it.
 TReadTextPicture ReadTextPicture(std::string_view text);
 
 }  // namespace scan

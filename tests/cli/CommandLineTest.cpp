@@ -99,8 +99,20 @@ TEST(ParseCommandLine, UsageErrors) {
       {{"--render", "-", "x"}, "--render needs a file name, not '-'"},
       {{"--font-size", "20", "x"},
        "--paste-into, --font, --font-size, --line-height and --background go with --check, "
-       "--render, --glyphs auto or --detect"},
+       "--render, --html, --glyphs auto or --detect"},
       {{"--paste-into", "web", "x"}, "--paste-into, --font, --font-size, --line-height"},
+      {{"--form", "squares", "x"}, "unknown form 'squares' (use glyphs or half-blocks)"},
+      {{"--form", "half-blocks", "--encoding", "cp936", "x"},
+       "code page 936 has no '\xE2\x96\x80' (U+2580) for --form half-blocks; use --encoding "
+       "utf-8"},
+      {{"--form", "half-blocks", "--glyphs", "#,.", "x"}, "--glyphs goes with --form glyphs"},
+      {{"--form", "half-blocks", "--glyphs", "auto", "x"}, "--glyphs goes with --form glyphs"},
+      {{"--read", "t.txt", "--form", "half-blocks"}, "--read goes with --check"},
+      {{"--read", "t.txt", "--html", "t.html"}, "--read goes with --check"},
+      {{"--html", "-", "x"}, "--html needs a file name, not '-'"},
+      {{"--html", "", "x"}, "--html needs a file name, not ''"},
+      {{"--detect", "--html", "p", "--payload", "p", "x"},
+       "--html names a file another option writes ('p')"},
       {{"--overlay", "o.bmp", "--render", "o.bmp", "x"}, "--overlay and --render name one file"},
       {{"--read", "t.txt", "x"}, "--read reads its own file; no picture file besides ('x')"},
       {{"--read", "t.txt", "-n", "25"}, "--read goes with --check, --paste-into, --font"},
@@ -233,6 +245,24 @@ TEST(ParseCommandLine, GlyphsAreTwoCharactersInTheOutputsEncoding) {
   const grid::TTextForm inverted = Parsed({"--invert", "--glyphs", "#,.", "x"}).form;
   EXPECT_EQ(inverted.dark, ".");
   EXPECT_EQ(inverted.light, "#");
+}
+
+TEST(ParseCommandLine, FormAndHtmlInTheModesThatWrite) {
+  const grid::THalfBlockForm blocks = *grid::THalfBlockForm::For(grid::TTextEncoding::kUtf8Lf);
+  EXPECT_EQ(Parsed({"x"}).half_blocks, std::nullopt);
+  EXPECT_EQ(Parsed({"--form", "GLYPHS", "x"}).half_blocks, std::nullopt);
+  EXPECT_EQ(Parsed({"--form=half-blocks", "x"}).half_blocks, blocks);
+  EXPECT_EQ(Parsed({"--form", "half-blocks", "--invert", "x"}).half_blocks, blocks.Inverted());
+  const auto detect = Parsed<cli::DetectCommand>(
+      {"--detect", "--form", "half-blocks", "--html", "p.html", "--background", "dark", "x"});
+  EXPECT_EQ(detect.half_blocks, blocks);
+  EXPECT_EQ(detect.html_file, "p.html");
+  EXPECT_TRUE(detect.paste.dark_background);
+  // The paste options describe the page --html writes.
+  const cli::ConvertCommand convert = Parsed({"--html", "p.html", "--font-size", "20", "x"});
+  EXPECT_EQ(convert.html_file, "p.html");
+  EXPECT_EQ(convert.paste.font_size, 20);
+  EXPECT_EQ(convert.half_blocks, std::nullopt);
 }
 
 // Each mode holds only its own options.

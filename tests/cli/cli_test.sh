@@ -297,6 +297,102 @@ row_read() {
     --read "$work/cut.txt"
 }
 
+# half_blocks_of TEXT [PAD]: a text picture of 國 and 一 in half blocks, two
+# rows a line; after an odd number of rows the lower halves are PAD (0: 一).
+half_blocks_of() {
+  sed 's/國/1/g; s/一/0/g' "$1" | awk -v pad="${2:-0}" '
+    { rows[NR] = $0 }
+    END {
+      for (y = 1; y <= NR; y += 2) {
+        line = ""
+        for (x = 1; x <= length(rows[y]); ++x) {
+          upper = substr(rows[y], x, 1); lower = (y < NR) ? substr(rows[y + 1], x, 1) : pad
+          line = line (upper == "1" ? (lower == "1" ? "█" : "▀") : (lower == "1" ? "▄" : " "))
+        }
+        print line
+      }
+    }'
+}
+
+# --form half-blocks and --html.
+row_forms() {
+  run -n 25 --form half-blocks "$qr"
+  half_blocks_of "$samples/qr-tessarin.utf8.txt" >"$work/expected"
+  check "half blocks: 25 rows in 13 lines" cmp -s "$work/out" "$work/expected"
+  check "half blocks: exit 0" test "$status" -eq 0
+  run -n 25 --form half-blocks "$scan/tessarin-qr.png"
+  check "half blocks from a PNG, in the module" cmp -s "$work/out" "$work/expected"
+  run -n 26 --form half-blocks "$qr"
+  "$cli" -n 26 "$qr" >"$work/glyphs.txt"
+  half_blocks_of "$work/glyphs.txt" >"$work/expected"
+  check "half blocks, an even count" cmp -s "$work/out" "$work/expected"
+  # Found, written in half blocks, read back: the same payload.
+  run --detect --form half-blocks --payload "$work/found.bin" "$scan/quiet-zone.bmp"
+  check "detect in half blocks: exit 0" test "$status" -eq 0
+  check "detect in half blocks: 31 rows in 16 lines" test "$(wc -l <"$work/out")" -eq 16
+  cp "$work/out" "$work/blocks.txt"
+  run --read "$work/blocks.txt" --payload "$work/read.bin"
+  check "half blocks read back: exit 0" test "$status" -eq 0
+  check "half blocks read back: the same payload" cmp -s "$work/read.bin" "$work/found.bin"
+  check "half blocks read back: as modules" grep -q "read: 31 x 31 modules in half blocks, a 25 x 25 QR code" "$work/err"
+  run --read "$work/blocks.txt" --check --font "$microhei"
+  check "half blocks read --check: exit 0" test "$status" -eq 0
+  check "half blocks read --check: the grid verdict, no verdict drawn a module a character" \
+    test "$(grep -c "check: " "$work/err")" -eq 1
+  sed 's/ *$//' "$work/blocks.txt" >"$work/trimmed.txt"
+  run --read "$work/trimmed.txt" --payload "$work/read.bin"
+  check "half blocks trimmed of trailing spaces: the same payload" cmp -s "$work/read.bin" "$work/found.bin"
+  run --detect --quiet-zone 1 --form half-blocks --invert "$scan/light-on-dark.png"
+  pbm_text "$scan/light-on-dark.png.pbm" 1 一 國 >"$work/inverted.txt"
+  # The light modules drawn, the lower halves after the last row too.
+  half_blocks_of "$work/inverted.txt" 1 >"$work/expected"
+  check "detect in half blocks --invert" cmp -s "$work/out" "$work/expected"
+  for args in "--form squares $qr" "--form half-blocks --encoding cp936 $qr"; do
+    # shellcheck disable=SC2086
+    run $args
+    check "usage '$args': exit 2" test "$status" -eq 2
+    check "usage '$args': nothing on stdout" test ! -s "$work/out"
+  done
+  check "cp936 lacks the upper half block" grep -q "code page 936 has no '▀' (U+2580)" "$work/err"
+  "$cli" --help >"$work/help"
+  check "help lists --form" grep -q -e "--form FORM" "$work/help"
+  check "help lists --html" grep -q -e "--html FILE" "$work/help"
+
+  # --html: the rich form, written whole or not at all.
+  run -n 25 --html "$work/page.html" --font "$microhei" "$qr"
+  check "html: exit 0" test "$status" -eq 0
+  check "html: text unchanged" cmp -s "$work/out" "$samples/qr-tessarin.utf8.txt"
+  { printf '<pre style="font-family:%s,monospace;font-size:16px;line-height:1;text-spacing-trim:space-all">'       "'WenQuanYi Micro Hei'"
+    cat "$samples/qr-tessarin.utf8.txt"; printf '</pre>\n'; } >"$work/expected"
+  check "html: the page" cmp -s "$work/page.html" "$work/expected"
+  run -n 25 --html "$work/page.html" --font "$microhei" --encoding cp936 --background dark "$qr"
+  check "html with cp936 text: the page still UTF-8" grep -q "國" "$work/page.html"
+  check "html on dark: its greys" grep -q "color:#d4d4d4;background-color:#1e1e1e\">" "$work/page.html"
+  run --detect --form half-blocks --html "$work/blocks.html" "$scan/quiet-zone.bmp"
+  check "html of half blocks: the text written" cmp -s <(sed '1s/^<pre [^>]*>//; $d' "$work/blocks.html") \
+    "$work/blocks.txt"
+  printf 'old page' >"$work/old.html"
+  run --detect --html "$work/old.html" "$scan/no-code.png"
+  check "html, no code found: exit 1" test "$status" -eq 1
+  check "html, no code found: old page kept" test "$(cat "$work/old.html")" = "old page"
+  cp "$qr" "$work/input.bmp"
+  for input in "$work/input.bmp" -; do
+    if [ "$input" = - ]; then
+      "$cli" -n 25 --html "$work/input.bmp" - <"$work/input.bmp" >"$work/out" 2>"$work/err"
+      status=$?
+    else
+      run --detect --html "$work/input.bmp" "$input"
+    fi
+    check "html onto the input ($input): exit 2" test "$status" -eq 2
+    check "html onto the input ($input): says so" grep -q "^tessarin-cli: --html names the input picture itself" "$work/err"
+    check "html onto the input ($input): untouched" cmp -s "$work/input.bmp" "$qr"
+  done
+  mkfifo "$work/page-fifo"
+  run -n 25 --html "$work/page-fifo" "$qr"
+  check "html onto a FIFO: exit 1" test "$status" -eq 1
+  check "html onto a FIFO: still a FIFO" test -p "$work/page-fifo"
+}
+
 # Fonts, glyphs and drawings that cannot be had.
 row_paste_errors() {
   expect_failure "not a font" "'/etc/hostname' is not a font file that can be drawn at any size." \
