@@ -4,10 +4,11 @@
 // - The corners it reports are those of the picture it was given, not the
 //   code's (without the detector the whole picture is its one candidate;
 //   OpenCV 4.7 reports the code's). Nor does it give the version. The size
-//   is therefore checked by where it reads: only in the places the picture's
-//   finder patterns put a code of the expected size at the pitch, each
-//   cropped with a quiet zone around it, too small to hold that code at
-//   twice the pitch.
+//   is therefore checked by where it reads: only in the places where finder
+//   patterns matched at the pitch (scan/FinderAtPitch) put a code of the
+//   expected size, each cropped with a quiet zone around it, too small to
+//   hold that code at twice the pitch. Chance triples fit in a picture of
+//   the code at twice the pitch; the crop is what refuses it there.
 // - Its payload is the code's bytes, converted to nothing: its copy of
 //   zxing converts characters only without NO_ICONV_INSIDE, which its own
 //   zxing.hpp always defines. Byte segments come out as they are (0x80 to
@@ -27,8 +28,8 @@
 namespace scan {
 namespace {
 
-// Places tried: more triples that fit are patterns of the modules, not
-// codes, in all the pictures tried.
+// Places tried, the best fitting first: past a code's own triple, those
+// that fit are chance alignments of other patterns.
 constexpr int kMostPlaces = 3;
 // Light modules kept around a place's code: a decoder wants 4 around it.
 constexpr double kQuietModules = 4;

@@ -102,15 +102,16 @@ TPicture Blurred(const TPicture& picture) {
   return {seen.Pixels(), seen.Width(), seen.Height()};
 }
 
-// The camera's view of `modules` as 國/一 text in WenQuanYi Micro Hei at 16 px,
-// line height 1.25: modules of 16 x 20 px.
-TPicture TextView(const TModuleGrid& modules, TModulePitch& pitch) {
+// The camera's view of `modules` as 國/一 text in WenQuanYi Micro Hei at 16 px
+// and `line_height`, and the pitch of its modules.
+TPicture TextView(const TModuleGrid& modules, double line_height, TModulePitch& pitch) {
   const render::TFont font = render::TFont::Open(kMicroHei);
-  const TPasteTarget target{&font, {16, 1.25, render::TBackground::kLight}, U'\u570B', U'\u4E00'};
+  const TPasteTarget target{
+      &font, {16, line_height, render::TBackground::kLight}, U'\u570B', U'\u4E00'};
   const render::TGreyPicture seen = CameraView(
       render::RasterizeText(font, TextRows(modules, target), target.style, rtl::ProcessBudget()),
       target.style.font_size);
-  pitch = {render::MeasureGlyph(font, target.dark_glyph, 16).advance * 16, 1.25 * 16};
+  pitch = {render::MeasureGlyph(font, target.dark_glyph, 16).advance * 16, line_height * 16};
   return {seen.Pixels(), seen.Width(), seen.Height()};
 }
 
@@ -136,8 +137,10 @@ std::vector<TCase> Cases() {
   // 漢字日本 in Shift JIS.
   const std::string kanji = "\x8a\xbf\x8e\x9a\x93\xfa\x96\x7b";
   const TModuleGrid kanji_code = EncodeKanji(kanji);
-  TModulePitch text_pitch;
-  TPicture text = TextView(url.WithBorder(2), text_pitch);
+  // Modules of 16 x 19.2 and 16 x 20 px.
+  TModulePitch pitch_120, pitch_125;
+  const TPicture text_120 = TextView(url.WithBorder(2), 1.2, pitch_120);
+  const TPicture text_125 = TextView(url.WithBorder(2), 1.25, pitch_125);
   const TPicture other =
       PaintGrey(testing::EncodeWithQrencode("https://example.com/other", 3, TEcLevel::kM), 4, 4);
   return {
@@ -171,7 +174,8 @@ std::vector<TCase> Cases() {
        kAll},
       {"modules of 16 x 20 px, blurred", Blurred(PaintGrey(url, 16, 20)), code, {16, 20}, kAll},
       // zxing-cpp 1.4 reads such text only where its rows touch.
-      {"國/一 text at line height 1.25, blurred", text, code, text_pitch, {false, true, true}},
+      {"國/一 text at line height 1.20, blurred", text_120, code, pitch_120, {false, true, true}},
+      {"國/一 text at line height 1.25, blurred", text_125, code, pitch_125, {false, true, true}},
   };
 }
 
