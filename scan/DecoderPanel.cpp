@@ -1,5 +1,9 @@
 #include "scan/DecoderPanel.h"
 
+#include <cmath>
+
+#include "scan/PanelDecoders.h"
+
 namespace scan {
 
 std::string_view PanelDecoderName(TPanelDecoder decoder) {
@@ -15,8 +19,21 @@ std::string_view PanelDecoderName(TPanelDecoder decoder) {
 }
 
 bool PanelDecoderReads(TPanelDecoder decoder, const std::uint8_t* pixels, int width, int height,
-                       const TExpectedCode& expected, TModulePitch) {
-  return decoder == TPanelDecoder::kZxing && DecodesAs(pixels, width, height, expected);
+                       const TExpectedCode& expected, TModulePitch pitch) {
+  if (pixels == nullptr || width <= 0 || height <= 0 || expected.size <= 0) return false;
+  if (!(std::isfinite(pitch.across) && std::isfinite(pitch.down) && pitch.across > 0 &&
+        pitch.down > 0)) {
+    return false;
+  }
+  switch (decoder) {
+    case TPanelDecoder::kZxing:
+      return ZxingReads(pixels, width, height, expected, pitch);
+    case TPanelDecoder::kWeChat:
+      return WeChatReads(pixels, width, height, expected, pitch);
+    case TPanelDecoder::kZbar:
+      return ZbarReads(pixels, width, height, expected, pitch);
+  }
+  return false;
 }
 
 }  // namespace scan

@@ -147,13 +147,10 @@ TScanVerdict ScanModuleGrid(const TModuleGrid& modules) {
 }
 
 bool DecodesAs(const std::uint8_t* pixels, int width, int height, const TExpectedCode& expected) {
-  // The decoder's local threshold alone: its global one also reads rows far
-  // apart, which zbarimg and later zxing-cpp releases do not.
-  const auto hints = ZXing::DecodeHints().setFormats(kQrFormats).setTryHarder(true);
   ZXing::Results results;
   try {
     results = ZXing::ReadBarcodes(ZXing::ImageView(pixels, width, height, ZXing::ImageFormat::Lum),
-                                  hints);
+                                  RenderedTextHints());
   } catch (...) {
     return false;
   }

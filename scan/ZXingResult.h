@@ -4,6 +4,7 @@
 // place. zxing-cpp 1.4 has no version accessor; a later release's version()
 // can replace SymbolVersion alone.
 
+#include <ZXing/DecodeHints.h>
 #include <ZXing/Result.h>
 
 #include <cstdint>
@@ -57,5 +58,12 @@ inline std::optional<int> SymbolSizeOf(const ZXing::Result& result) {
 // Both kinds of QR code, as every decode here looks for them.
 inline constexpr ZXing::BarcodeFormats kQrFormats =
     ZXing::BarcodeFormat::QRCode | ZXing::BarcodeFormat::MicroQRCode;
+
+// How a camera's view of rendered text is decoded: the decoder's local
+// threshold alone, as its global one also reads rows far apart, which zbarimg
+// and later zxing-cpp releases do not.
+inline ZXing::DecodeHints RenderedTextHints() {
+  return ZXing::DecodeHints().setFormats(kQrFormats).setTryHarder(true);
+}
 
 }  // namespace scan
