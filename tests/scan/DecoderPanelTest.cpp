@@ -10,6 +10,7 @@
 #include "platform/rtl/MemoryBudget.h"
 #include "render/GlyphChoice.h"
 #include "render/TextRaster.h"
+#include "scan/Camera.h"
 #include "scan/DecoderPanel.h"
 #include "scan/PastedCheck.h"
 
@@ -98,8 +99,9 @@ TPicture Blurred(const TPicture& picture) {
   for (int y = 0; y < picture.height; ++y) {
     std::copy_n(picture.Row(y), picture.width, screen.Row(y));
   }
-  const render::TGreyPicture seen = CameraView(std::move(screen), 16);
-  return {seen.Pixels(), seen.Width(), seen.Height()};
+  render::TGreyPicture scratch(0, 0, 255, rtl::ProcessBudget());
+  GaussianBlur(screen, scratch, 16 / 3.0);
+  return {screen.Pixels(), screen.Width(), screen.Height()};
 }
 
 // The camera's view of `modules` as 國/一 text in WenQuanYi Micro Hei at 16 px
@@ -108,9 +110,10 @@ TPicture TextView(const TModuleGrid& modules, double line_height, TModulePitch& 
   const render::TFont font = render::TFont::Open(kMicroHei);
   const TPasteTarget target{
       &font, {16, line_height, render::TBackground::kLight}, U'\u570B', U'\u4E00'};
-  const render::TGreyPicture seen = CameraView(
-      render::RasterizeText(font, TextRows(modules, target), target.style, rtl::ProcessBudget()),
-      target.style.font_size);
+  render::TGreyPicture seen =
+      render::RasterizeText(font, TextRows(modules, target), target.style, rtl::ProcessBudget());
+  render::TGreyPicture scratch(0, 0, 255, rtl::ProcessBudget());
+  GaussianBlur(seen, scratch, target.style.font_size / 3.0);
   pitch = {render::MeasureGlyph(font, target.dark_glyph, 16).advance * 16, line_height * 16};
   return {seen.Pixels(), seen.Width(), seen.Height()};
 }
