@@ -38,7 +38,8 @@ TVersion40 Version40(int quiet_zone) {
 void CheckPasted(benchmark::State& state) {
   const render::TFont font = render::TFont::Open(kMicroHei);
   const TVersion40 code = Version40(static_cast<int>(state.range(0)));
-  const scan::TPasteTarget target{&font, {16, 1.0, render::TBackground::kLight}};
+  const scan::TPasteTarget target{
+      &font, {.font_size = 16, .line_height = 1.0, .background = render::TBackground::kLight}};
   for (auto _ : state) {
     benchmark::DoNotOptimize(scan::CheckPasted(code.modules, target, code.expected));
   }
@@ -50,7 +51,10 @@ void CheckPastedThatReads(benchmark::State& state) {
   const render::TFont font = render::TFont::Open(kZenHei);
   const TVersion40 code = Version40(2);
   const scan::TPasteTarget target{
-      &font, {16, 1.0, render::TBackground::kLight}, U'\u2588', U'\u3001'};
+      &font,
+      {.font_size = 16, .line_height = 1.0, .background = render::TBackground::kLight},
+      U'\u2588',
+      U'\u3001'};
   for (auto _ : state) {
     benchmark::DoNotOptimize(scan::CheckPasted(code.modules, target, code.expected));
   }
@@ -60,7 +64,8 @@ BENCHMARK(CheckPastedThatReads)->Unit(benchmark::kMillisecond);
 void ReadsOnce(benchmark::State& state) {
   const render::TFont font = render::TFont::Open(kMicroHei);
   const TVersion40 code = Version40(2);
-  const scan::TPasteTarget target{&font, {16, 1.0, render::TBackground::kLight}};
+  const scan::TPasteTarget target{
+      &font, {.font_size = 16, .line_height = 1.0, .background = render::TBackground::kLight}};
   for (auto _ : state) {
     benchmark::DoNotOptimize(scan::ReadsAsPasted(code.modules, target, code.expected));
   }
@@ -70,7 +75,8 @@ BENCHMARK(ReadsOnce)->Unit(benchmark::kMillisecond);
 void DrawText(benchmark::State& state) {
   const render::TFont font = render::TFont::Open(kMicroHei);
   const TVersion40 code = Version40(2);
-  const scan::TPasteTarget target{&font, {16, 1.0, render::TBackground::kLight}};
+  const scan::TPasteTarget target{
+      &font, {.font_size = 16, .line_height = 1.0, .background = render::TBackground::kLight}};
   const auto rows = scan::TextRows(code.modules, target);
   for (auto _ : state) {
     benchmark::DoNotOptimize(
@@ -82,7 +88,8 @@ BENCHMARK(DrawText)->Unit(benchmark::kMillisecond);
 void CameraBlur(benchmark::State& state) {
   const render::TFont font = render::TFont::Open(kMicroHei);
   const TVersion40 code = Version40(2);
-  const scan::TPasteTarget target{&font, {16, 1.0, render::TBackground::kLight}};
+  const scan::TPasteTarget target{
+      &font, {.font_size = 16, .line_height = 1.0, .background = render::TBackground::kLight}};
   const render::TGreyPicture screen = render::RasterizeText(
       font, scan::TextRows(code.modules, target), target.style, rtl::ProcessBudget());
   for (auto _ : state) {

@@ -26,6 +26,12 @@ std::string Hundredths(int value) {
   return text;
 }
 
+std::string Pixels(double size) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", size);
+  return text;
+}
+
 // Characters the output's encoding can write.
 bool Writable(char32_t c, grid::TTextEncoding encoding) {
   return encoding != grid::TTextEncoding::kCp936Crlf || rtl::Utf8ToCp936(rtl::Utf8Of(c));
@@ -105,7 +111,7 @@ scan::TPasteTarget TOpenedPaste::Target() const {
 std::string PastedReport(const scan::TPasteTarget& target, const scan::TPastedVerdict& verdict) {
   const bool dark = target.style.background == render::TBackground::kDark;
   std::string report = "as text in " + target.font->Family() + " at " +
-                       std::to_string(target.style.font_size) + " px, line height " +
+                       Pixels(target.style.font_size) + " px, line height " +
                        Hundredths(static_cast<int>(target.style.line_height * 100 + 0.5)) +
                        ", on " + (dark ? "dark" : "light") + ": ";
   report += verdict.reads ? "reads" : "does not read";

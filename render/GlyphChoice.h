@@ -15,7 +15,7 @@ struct TGlyphInk {
 };
 
 // Throws rtl::Exception when the font lacks the character.
-TGlyphInk MeasureGlyph(const TFont& font, char32_t code_point, int font_size);
+TGlyphInk MeasureGlyph(const TFont& font, char32_t code_point, double font_size);
 
 struct TGlyphPair {
   char32_t dark;
@@ -32,7 +32,7 @@ struct TGlyphPair {
 // 24 px in WenQuanYi Micro Hei, WenQuanYi Zen Hei and Noto Sans CJK): dense
 // ideographs (龘, 麤) and the full block for dark, the ideographic comma and
 // its kin for light read at larger line heights than 國/一 in every one.
-std::optional<TGlyphPair> BestGlyphPair(const TFont& font, int font_size,
+std::optional<TGlyphPair> BestGlyphPair(const TFont& font, double font_size,
                                         const std::function<bool(char32_t)>& usable);
 
 }  // namespace render

@@ -155,7 +155,7 @@ std::vector<std::u32string> TextRows(const TModuleGrid& modules, const TPasteTar
 namespace {
 
 // The camera's blur of `screen`, in place, `scratch` taking its size.
-void Blur(render::TGreyPicture& screen, render::TGreyPicture& scratch, int font_size) {
+void Blur(render::TGreyPicture& screen, render::TGreyPicture& scratch, double font_size) {
   if (screen.Width() == 0 || screen.Height() == 0) return;
   scratch.Reshape(screen.Width(), screen.Height());
   for (int width : BoxWidthsFor(font_size / 3.0)) {
@@ -225,7 +225,7 @@ class TPastedReader {
 
 }  // namespace
 
-render::TGreyPicture CameraView(render::TGreyPicture screen, int font_size) {
+render::TGreyPicture CameraView(render::TGreyPicture screen, double font_size) {
   render::TGreyPicture scratch(0, 0, 255, screen.Budget());
   Blur(screen, scratch, font_size);
   return screen;

@@ -31,7 +31,7 @@ std::vector<std::u32string> TextRows(const TModuleGrid& modules, const TPasteTar
 // one character merge into one grey spot, as they do for a camera a hand's
 // length away: only how much ink a character holds is left, which is what a
 // decoder reads.
-render::TGreyPicture CameraView(render::TGreyPicture screen, int font_size);
+render::TGreyPicture CameraView(render::TGreyPicture screen, double font_size);
 
 // Modules at most this many times as tall as they are wide: zbarimg and
 // zxing-cpp 3.1 read none taller (measured on 396 renders in three fonts,
