@@ -85,6 +85,47 @@ void DrawText(benchmark::State& state) {
 }
 BENCHMARK(DrawText)->Unit(benchmark::kMillisecond);
 
+// The same 181 x 181 text in each destination, drawn into one picture as the
+// check does: 0 text view, 1 web page, 2 terminal, 3 rich text; █/、 in Noto
+// Sans CJK SC (the web's trimming at work), the terminal in WenQuanYi Zen Hei Mono.
+void DrawTextIn(benchmark::State& state) {
+  const auto destination = static_cast<render::TDestination>(state.range(0));
+  const render::TFont font =
+      render::TFont::Open(destination == render::TDestination::kTerminal ? "WenQuanYi Zen Hei Mono"
+                                                                         : "Noto Sans CJK SC");
+  const TVersion40 code = Version40(2);
+  const scan::TPasteTarget target{
+      &font, {.font_size = 16, .destination = destination}, U'\u2588', U'\u3001'};
+  const auto rows = scan::TextRows(code.modules, target);
+  render::TGreyPicture picture(0, 0, 255, rtl::ProcessBudget());
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(
+        render::RasterizeTextInto(font, rows, target.style, picture).widest_row);
+  }
+}
+BENCHMARK(DrawTextIn)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+
+// The same, each text new to the font (two texts in turn): shaped afresh.
+void DrawNewTextIn(benchmark::State& state) {
+  const auto destination = static_cast<render::TDestination>(state.range(0));
+  const render::TFont font =
+      render::TFont::Open(destination == render::TDestination::kTerminal ? "WenQuanYi Zen Hei Mono"
+                                                                         : "Noto Sans CJK SC");
+  const TVersion40 code = Version40(2);
+  const scan::TPasteTarget target{
+      &font, {.font_size = 16, .destination = destination}, U'\u2588', U'\u3001'};
+  const std::vector<std::u32string> texts[2] = {
+      scan::TextRows(code.modules, target),
+      scan::TextRows(code.modules, {&font, target.style, U'\u3001', U'\u2588'})};
+  render::TGreyPicture picture(0, 0, 255, rtl::ProcessBudget());
+  int turn = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(
+        render::RasterizeTextInto(font, texts[turn ^= 1], target.style, picture).widest_row);
+  }
+}
+BENCHMARK(DrawNewTextIn)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+
 void CameraBlur(benchmark::State& state) {
   const render::TFont font = render::TFont::Open(kMicroHei);
   const TVersion40 code = Version40(2);

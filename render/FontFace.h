@@ -6,10 +6,12 @@
 #include FT_FREETYPE_H
 
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "render/Font.h"
+#include "render/Shaping.h"
 
 namespace render {
 
@@ -20,6 +22,16 @@ struct TFont::TFace {
   // once each (FontFallback.cpp).
   std::unordered_map<char32_t, const TFont*> fallback_for;
   std::vector<std::unique_ptr<TFont>> fallbacks;
+  // The last text shaped in this font (ShapedLayout.cpp): a check draws the
+  // same rows at one line height after another.
+  struct TShapedText {
+    const TFont* font = nullptr;  // the lines point at it, and a font can move
+    double font_size = 0;
+    bool trims_punctuation = false;
+    std::vector<std::u32string> rows;
+    std::vector<TShapedLine> lines;
+  };
+  TShapedText last_shaped;
 
   TFace() = default;
   TFace(const TFace&) = delete;

@@ -6,6 +6,7 @@
 #include <map>
 
 #include "platform/rtl/Errors.h"
+#include "render/FontFace.h"
 #include "render/GlyphDrawing.h"
 #include "render/Layouts.h"
 #include "render/LineMetrics.h"
@@ -39,19 +40,42 @@ TLineBox United(const TLineBox& a, const TLineBox& b) {
   return {ascent, ascent + descent};
 }
 
+// `rows` shaped, from the font's last shaping where that was of the same
+// rows at the same size and trimming.
+const std::vector<TShapedLine>& ShapedRows(const TFont& font,
+                                           const std::vector<std::u32string>& rows, double size,
+                                           bool trims_punctuation) {
+  TFont::TFace::TShapedText& last = font.Face().last_shaped;
+  if (last.font == &font && last.font_size == size && last.trims_punctuation == trims_punctuation &&
+      last.rows == rows) {
+    return last.lines;
+  }
+  last = {};  // nothing half made kept, should shaping throw
+  TShaper shaper(size, trims_punctuation);
+  std::vector<TShapedLine> lines;
+  lines.reserve(rows.size());
+  for (const std::u32string& row : rows) lines.push_back(shaper.Shape(font, row));
+  last = {&font, size, trims_punctuation, rows, std::move(lines)};
+  return last.lines;
+}
+
 }  // namespace
 
 TTextGeometry LayOutShaped(const TFont& font, const std::vector<std::u32string>& rows,
                            const TTextStyle& style, TGreyPicture& picture) {
   const TDestinationRules& rules = RulesOf(style.destination);
   const double size = style.font_size;
-  TShaper shaper(size, rules.trims_punctuation);
-  std::vector<TShapedLine> lines;
-  lines.reserve(rows.size());
+  const std::vector<TShapedLine>& lines = ShapedRows(font, rows, size, rules.trims_punctuation);
   long widest = 0;
-  for (const std::u32string& row : rows) {
-    lines.push_back(shaper.Shape(font, row));
-    widest = std::max(widest, lines.back().width);
+  for (const TShapedLine& line : lines) widest = std::max(widest, line.width);
+  // The glyphs are drawn at the faces' size: a cached shaping set none.
+  std::vector<const TFont*> sized;
+  for (const TShapedLine& line : lines) {
+    for (const TFont* used : line.fonts) {
+      if (std::find(sized.begin(), sized.end(), used) != sized.end()) continue;
+      SizeFace(*used, size);
+      sized.push_back(used);
+    }
   }
 
   std::map<const TFont*, TWebFontMetrics> metrics;

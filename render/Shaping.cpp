@@ -50,8 +50,11 @@ struct TShaper::TState {
     if (found != fonts.end()) return found->second;
     SizeFace(font, font_size);
     TFontState state;
-    // hb-ft loads glyphs unhinted by default: Chromium's advances are unrounded.
+    // The face's size from FreeType; glyphs and advances from HarfBuzz's own
+    // tables, unhinted as Chromium's are, and several times faster than
+    // FreeType's for each glyph.
     state.font.reset(hb_ft_font_create_referenced(font.Face().face));
+    hb_ot_font_set_funcs(state.font.get());
     state.has_chws =
         HasPositioningFeature(hb_font_get_face(state.font.get()), HB_TAG('c', 'h', 'w', 's'));
     return fonts.emplace(&font, std::move(state)).first->second;
@@ -115,8 +118,15 @@ TShapedLine TShaper::Shape(const TFont& font, std::u32string_view line) {
       state_->trims ? TrimmedPunctuation(line) : std::vector<bool>(line.size(), false);
   std::size_t first = 0;
   const TFont* run_font = nullptr;
+  char32_t last = 0;
+  const TFont* last_font = nullptr;
   for (std::size_t i = 0; i < line.size(); ++i) {
-    const TFont* used = &FontFor(font, line[i]);
+    // A text picture has two characters: most lookups are the last one's.
+    if (last_font == nullptr || line[i] != last) {
+      last = line[i];
+      last_font = &FontFor(font, last);
+    }
+    const TFont* used = last_font;
     if (used != run_font && run_font != nullptr) {
       state_->ShapeRun(*run_font, line, first, i, trimmed, shaped);
       first = i;

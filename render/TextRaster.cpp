@@ -63,14 +63,17 @@ void Stamp(TGreyPicture& picture, const TDrawnGlyph& glyph, int origin_x, int ba
   for (int gy = 0; gy < glyph.rows; ++gy) {
     const int y = baseline - glyph.top + gy;
     if (y < 0 || y >= picture.Height()) continue;
-    std::uint8_t* row = picture.Row(y);
+    const int left = origin_x + glyph.left;
+    std::uint8_t* row = picture.Row(y) + left;
     const std::uint8_t* coverage =
         glyph.coverage.data() + static_cast<std::ptrdiff_t>(gy) * glyph.width;
-    for (int gx = 0; gx < glyph.width; ++gx) {
-      const int x = origin_x + glyph.left + gx;
-      if (x < 0 || x >= picture.Width() || coverage[gx] == 0) continue;
-      const int under = row[x];
-      row[x] = static_cast<std::uint8_t>(under + ((ink - under) * coverage[gx] + 127) / 255);
+    // Clipped once a row, and no test a pixel: no coverage blends to the
+    // same pixel, and the loop runs in vector registers.
+    const int first = std::max(0, -left);
+    const int end = std::min(glyph.width, picture.Width() - left);
+    for (int gx = first; gx < end; ++gx) {
+      const int under = row[gx];
+      row[gx] = static_cast<std::uint8_t>(under + ((ink - under) * coverage[gx] + 127) / 255);
     }
   }
 }
