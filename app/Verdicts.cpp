@@ -152,10 +152,11 @@ std::string JudgePasted(const scan::TModuleGrid& text_modules,
   } catch (const rtl::Exception&) {
     return {};  // no font to draw it in: nothing proven, nothing said
   }
-  scan::TPasteTarget light{&*font,
-                           {kPastedFontSize, 1.0, render::TBackground::kLight},
-                           grid::DarkGlyph.code_point,
-                           grid::LightGlyph.code_point};
+  scan::TPasteTarget light{
+      &*font,
+      {.font_size = kPastedFontSize, .line_height = 1.0, .background = render::TBackground::kLight},
+      grid::DarkGlyph.code_point,
+      grid::LightGlyph.code_point};
   const scan::TPastedVerdict verdict = scan::CheckPasted(text_modules, light, expected);
   std::string line =
       verdict.Largest()

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "platform/graphics/Bitmap.h"
-#include "platform/graphics/PictureFile.h"
 #include "platform/graphics/BmpWriter.h"
+#include "platform/graphics/PictureFile.h"
 #include "platform/rtl/FileAccess.h"
 
 namespace {

@@ -38,7 +38,8 @@ TVersion40 Version40(int quiet_zone) {
 void CheckPasted(benchmark::State& state) {
   const render::TFont font = render::TFont::Open(kMicroHei);
   const TVersion40 code = Version40(static_cast<int>(state.range(0)));
-  const scan::TPasteTarget target{&font, {16, 1.0, render::TBackground::kLight}};
+  const scan::TPasteTarget target{
+      &font, {.font_size = 16, .line_height = 1.0, .background = render::TBackground::kLight}};
   for (auto _ : state) {
     benchmark::DoNotOptimize(scan::CheckPasted(code.modules, target, code.expected));
   }
@@ -50,7 +51,10 @@ void CheckPastedThatReads(benchmark::State& state) {
   const render::TFont font = render::TFont::Open(kZenHei);
   const TVersion40 code = Version40(2);
   const scan::TPasteTarget target{
-      &font, {16, 1.0, render::TBackground::kLight}, U'\u9F98', U'\u4E36'};
+      &font,
+      {.font_size = 16, .line_height = 1.0, .background = render::TBackground::kLight},
+      U'\u9F98',
+      U'\u4E36'};
   for (auto _ : state) {
     benchmark::DoNotOptimize(scan::CheckPasted(code.modules, target, code.expected));
   }
@@ -60,7 +64,8 @@ BENCHMARK(CheckPastedThatReads)->Unit(benchmark::kMillisecond);
 void ReadsOnce(benchmark::State& state) {
   const render::TFont font = render::TFont::Open(kMicroHei);
   const TVersion40 code = Version40(2);
-  const scan::TPasteTarget target{&font, {16, 1.0, render::TBackground::kLight}};
+  const scan::TPasteTarget target{
+      &font, {.font_size = 16, .line_height = 1.0, .background = render::TBackground::kLight}};
   for (auto _ : state) {
     benchmark::DoNotOptimize(scan::ReadsAsPasted(code.modules, target, code.expected));
   }
@@ -70,7 +75,8 @@ BENCHMARK(ReadsOnce)->Unit(benchmark::kMillisecond);
 void DrawText(benchmark::State& state) {
   const render::TFont font = render::TFont::Open(kMicroHei);
   const TVersion40 code = Version40(2);
-  const scan::TPasteTarget target{&font, {16, 1.0, render::TBackground::kLight}};
+  const scan::TPasteTarget target{
+      &font, {.font_size = 16, .line_height = 1.0, .background = render::TBackground::kLight}};
   const auto rows = scan::TextRows(code.modules, target);
   for (auto _ : state) {
     benchmark::DoNotOptimize(
@@ -79,12 +85,54 @@ void DrawText(benchmark::State& state) {
 }
 BENCHMARK(DrawText)->Unit(benchmark::kMillisecond);
 
+// The same 181 x 181 text in each destination, drawn into one picture as the
+// check does: 0 text view, 1 web page, 2 terminal, 3 rich text; █/、 in Noto
+// Sans CJK SC (the web's trimming at work), the terminal in WenQuanYi Zen Hei Mono.
+void DrawTextIn(benchmark::State& state) {
+  const auto destination = static_cast<render::TDestination>(state.range(0));
+  const render::TFont font =
+      render::TFont::Open(destination == render::TDestination::kTerminal ? "WenQuanYi Zen Hei Mono"
+                                                                         : "Noto Sans CJK SC");
+  const TVersion40 code = Version40(2);
+  const scan::TPasteTarget target{
+      &font, {.font_size = 16, .destination = destination}, U'\u2588', U'\u3001'};
+  const auto rows = scan::TextRows(code.modules, target);
+  render::TGreyPicture picture(0, 0, 255, rtl::ProcessBudget());
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(
+        render::RasterizeTextInto(font, rows, target.style, picture).widest_row);
+  }
+}
+BENCHMARK(DrawTextIn)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+
+// The same, each text new to the font (two texts in turn): shaped afresh.
+void DrawNewTextIn(benchmark::State& state) {
+  const auto destination = static_cast<render::TDestination>(state.range(0));
+  const render::TFont font =
+      render::TFont::Open(destination == render::TDestination::kTerminal ? "WenQuanYi Zen Hei Mono"
+                                                                         : "Noto Sans CJK SC");
+  const TVersion40 code = Version40(2);
+  const scan::TPasteTarget target{
+      &font, {.font_size = 16, .destination = destination}, U'\u2588', U'\u3001'};
+  const std::vector<std::u32string> texts[2] = {
+      scan::TextRows(code.modules, target),
+      scan::TextRows(code.modules, {&font, target.style, U'\u3001', U'\u2588'})};
+  render::TGreyPicture picture(0, 0, 255, rtl::ProcessBudget());
+  int turn = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(
+        render::RasterizeTextInto(font, texts[turn ^= 1], target.style, picture).widest_row);
+  }
+}
+BENCHMARK(DrawNewTextIn)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+
 // What the three camera distances see of the drawing: shrunk to the
 // sensor and blurred there.
 void CameraDistances(benchmark::State& state) {
   const render::TFont font = render::TFont::Open(kMicroHei);
   const TVersion40 code = Version40(2);
-  const scan::TPasteTarget target{&font, {16, 1.0, render::TBackground::kLight}};
+  const scan::TPasteTarget target{
+      &font, {.font_size = 16, .line_height = 1.0, .background = render::TBackground::kLight}};
   const render::TGreyPicture screen = render::RasterizeText(
       font, scan::TextRows(code.modules, target), target.style, rtl::ProcessBudget());
   render::TGreyPicture seen(0, 0, 255, rtl::ProcessBudget());

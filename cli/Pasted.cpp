@@ -11,6 +11,7 @@
 #include "render/GlyphChoice.h"
 #include "render/GreyPng.h"
 #include "render/HtmlText.h"
+#include "render/LineMetrics.h"
 #include "render/TextRaster.h"
 #include "scan/GridText.h"
 
@@ -29,10 +30,14 @@ render::TDestination DestinationOf(PasteInto into) {
   return render::TDestination::kWeb;
 }
 
+// The terminal's own font, where none is named: its characters the font
+// lacks come from the fallback, as a terminal takes them.
+constexpr char kTerminalFont[] = "DejaVu Sans Mono";
+
 render::TFont OpenFont(const PasteOptions& options) {
-  return options.font
-             ? render::TFont::Open(*options.font)
-             : render::TFont::BestWith(std::u32string{options.dark_glyph, options.light_glyph});
+  if (options.font) return render::TFont::Open(*options.font);
+  if (options.destination == PasteInto::kTerminal) return render::TFont::Open(kTerminalFont);
+  return render::TFont::BestWith(std::u32string{options.dark_glyph, options.light_glyph});
 }
 
 // Characters the output's encoding can write.
@@ -42,7 +47,7 @@ bool Writable(char32_t c, grid::TTextEncoding encoding) {
 
 // The pair the font shows best, or nothing.
 std::optional<render::TGlyphPair> BestPair(const render::TFont& font, const PasteOptions& options) {
-  return render::BestGlyphPair(font, static_cast<int>(std::lround(options.font_size)),
+  return render::BestGlyphPair(font, options.font_size,
                                [&](char32_t c) { return Writable(c, options.encoding); });
 }
 
@@ -68,13 +73,16 @@ std::string InEncoding(char32_t c, grid::TTextEncoding encoding) {
 render::TTextStyle StyleOf(const PasteOptions& options, const render::TFont& font) {
   render::TTextStyle style;
   style.destination = DestinationOf(options.destination);
-  style.font_size = static_cast<int>(std::lround(options.font_size));
+  style.font_size = options.font_size;
   style.background =
       options.dark_background ? render::TBackground::kDark : render::TBackground::kLight;
-  style.normal_line_height =
-      style.destination != render::TDestination::kRich && !options.line_height;
+  style.normal_line_height = !options.line_height;
   style.line_height = options.line_height ? *options.line_height / 100.0 : 1.0;
-  (void)font;
+  // Where the destination works it out, `normal` needs the font's metrics:
+  // a font without them is refused before anything is written.
+  if (style.normal_line_height && style.destination == render::TDestination::kWeb) {
+    (void)render::NormalLineHeight(font, style.font_size, style.destination);
+  }
   return style;
 }
 
@@ -111,8 +119,7 @@ std::string TOpenedPaste::VerdictLine(const scan::TModuleGrid& modules,
   const scan::TPasteTarget target = Target();
   const scan::TPastedVerdict verdict = scan::CheckPasted(modules, target, expected);
   *reads = verdict.reads;
-  std::string line =
-      PastedWhere(target, target.style.normal_line_height) + ": " + PastedOutcome(verdict);
+  std::string line = PastedWhere(target, verdict.line_height) + ": " + PastedOutcome(verdict);
   if (verdict.reads) return line;
   // Light strokes on a dark ground turn the code's contrast around.
   if (target.style.background == render::TBackground::kDark) {

@@ -76,15 +76,17 @@ std::string Pixels(double size) {
   return text;
 }
 
-std::string PastedWhere(const scan::TPasteTarget& target, bool normal_line_height) {
+std::string PastedWhere(const scan::TPasteTarget& target, double line_height) {
   const render::TTextStyle& style = target.style;
   std::string where = "as ";
   if (target.shape == scan::TTextShape::kHalfBlocks) where += "half blocks ";
   where += "pasted into " + std::string(DestinationName(style.destination)) + " in " +
            target.font->Family() + " at " + Pixels(style.font_size) + " px";
   if (style.destination != render::TDestination::kTerminal) {
-    where += ", line height " + Hundredths(static_cast<int>(std::lround(style.line_height * 100)));
-    if (normal_line_height) where += " (normal)";
+    where += ", line height " + Hundredths(static_cast<int>(std::lround(line_height * 100)));
+    if (style.normal_line_height && style.destination == render::TDestination::kWeb) {
+      where += " (normal)";
+    }
   }
   where += style.background == render::TBackground::kDark ? ", on dark" : ", on light";
   return where;

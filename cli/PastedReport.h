@@ -13,8 +13,8 @@ std::string Hundredths(int value);
 std::string Pixels(double size);
 
 // Where the target puts the text: "as pasted into a web page in F at 16 px,
-// line height 1.45 (normal), on light".
-std::string PastedWhere(const scan::TPasteTarget& target, bool normal_line_height);
+// line height 1.45 (normal), on light", at the line height it was drawn at.
+std::string PastedWhere(const scan::TPasteTarget& target, double line_height);
 
 // What the verdict says of it: "reads held near to far (WeChat, zbar); it
 // reads up to line height 1.50 in WeChat and zbar, 1.20 in zxing-cpp".

@@ -2,6 +2,8 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <utility>
@@ -124,6 +126,22 @@ TFont TFont::BestWith(std::u32string_view characters) {
   for (char32_t c : characters) shown += rtl::Utf8Of(c);
   throw rtl::Exception("no installed font has every character of '" + shown +
                        "' (fonts-wqy-microhei has both of the default ones)");
+}
+
+TFont TFont::AtIndex(const std::string& file, int index) {
+  auto face = OpenFace(file, index, file);
+  std::string family = face->face->family_name != nullptr ? face->face->family_name : file;
+  return TFont(std::move(face), file, std::move(family));
+}
+
+void SizeFace(const TFont& font, double font_size) {
+  // 72 dpi: points are pixels.
+  const auto size = static_cast<FT_F26Dot6>(std::lround(font_size * 64));
+  if (FT_Set_Char_Size(font.Face().face, 0, size, 72, 72) != 0) {
+    char shown[32];
+    std::snprintf(shown, sizeof shown, "%g", font_size);
+    throw rtl::Exception("the font " + font.Family() + " cannot be drawn at " + shown + " px");
+  }
 }
 
 bool TFont::HasGlyph(char32_t code_point) const {

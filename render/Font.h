@@ -21,6 +21,10 @@ class TFont {
   // `characters`. Throws rtl::Exception when no installed font has them.
   static TFont BestWith(std::u32string_view characters);
 
+  // Face `index` of the font file `file`, as fontconfig names it. Throws
+  // rtl::Exception when it is no font FreeType can draw at any size.
+  static TFont AtIndex(const std::string& file, int index);
+
   TFont(TFont&&) noexcept;
   TFont& operator=(TFont&&) noexcept;
   ~TFont();

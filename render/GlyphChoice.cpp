@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 
 #include "platform/rtl/Errors.h"
 #include "render/FontFace.h"
@@ -21,13 +22,15 @@ bool FullWidth(const TGlyphInk& glyph) { return std::abs(glyph.advance - 1.0) <=
 
 }  // namespace
 
-TGlyphInk MeasureGlyph(const TFont& font, char32_t code_point, int font_size) {
+TGlyphInk MeasureGlyph(const TFont& font, char32_t code_point, double font_size) {
   font.RequireGlyph(code_point);
   FT_Face face = font.Face().face;
-  if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(font_size)) != 0 ||
-      FT_Load_Char(face, code_point, FT_LOAD_RENDER | FT_LOAD_TARGET_LIGHT) != 0) {
-    throw rtl::Exception("the font " + font.Family() + " cannot draw a character at " +
-                         std::to_string(font_size) + " px");
+  SizeFace(font, font_size);
+  if (FT_Load_Char(face, code_point, FT_LOAD_RENDER | FT_LOAD_TARGET_LIGHT) != 0) {
+    char shown[32];
+    std::snprintf(shown, sizeof shown, "%g", font_size);
+    throw rtl::Exception("the font " + font.Family() + " cannot draw a character at " + shown +
+                         " px");
   }
   double covered = 0;
   for (std::uint8_t value : CoverageOf(face->glyph->bitmap, font.Family(), code_point).values) {
@@ -37,7 +40,7 @@ TGlyphInk MeasureGlyph(const TFont& font, char32_t code_point, int font_size) {
   return {covered / (em * em), static_cast<double>(face->glyph->advance.x) / 64 / em};
 }
 
-std::optional<TGlyphPair> BestGlyphPair(const TFont& font, int font_size,
+std::optional<TGlyphPair> BestGlyphPair(const TFont& font, double font_size,
                                         const std::function<bool(char32_t)>& usable) {
   auto measured = [&](char32_t c) -> std::optional<TGlyphInk> {
     if (!font.HasGlyph(c) || !usable(c)) return std::nullopt;

@@ -15,7 +15,7 @@ struct TGlyphInk {
 };
 
 // Throws rtl::Exception when the font lacks the character.
-TGlyphInk MeasureGlyph(const TFont& font, char32_t code_point, int font_size);
+TGlyphInk MeasureGlyph(const TFont& font, char32_t code_point, double font_size);
 
 struct TGlyphPair {
   char32_t dark;
@@ -33,7 +33,7 @@ struct TGlyphPair {
 // punctuation (、 。 ・) read better where they keep their width, but
 // browsers trim runs of punctuation to half width and monospace views take
 // █ from a narrower Latin font.
-std::optional<TGlyphPair> BestGlyphPair(const TFont& font, int font_size,
+std::optional<TGlyphPair> BestGlyphPair(const TFont& font, double font_size,
                                         const std::function<bool(char32_t)>& usable);
 
 }  // namespace render

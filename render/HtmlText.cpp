@@ -29,6 +29,16 @@ std::string CssGrey(std::uint8_t grey) {
   return colour;
 }
 
+// A size as CSS takes it: "16", "13.33" (to hundredths, no trailing zeros).
+std::string CssPixels(double size) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.2f", size);
+  std::string shown = text;
+  while (shown.back() == '0') shown.pop_back();
+  if (shown.back() == '.') shown.pop_back();
+  return shown;
+}
+
 }  // namespace
 
 std::string EscapeHtml(std::string_view text) {
@@ -58,10 +68,10 @@ std::string EscapeHtml(std::string_view text) {
   return escaped;
 }
 
-std::string HtmlTextPicture(std::string_view utf8_text, std::string_view font_family, int font_size,
-                            TBackground background) {
+std::string HtmlTextPicture(std::string_view utf8_text, std::string_view font_family,
+                            double font_size, TBackground background) {
   std::string style = "font-family:" + CssString(font_family) +
-                      ",monospace;font-size:" + std::to_string(font_size) +
+                      ",monospace;font-size:" + CssPixels(font_size) +
                       "px;line-height:1;text-spacing-trim:space-all";
   if (background == TBackground::kDark) {
     style += ";color:" + CssGrey(InkGrey(background)) +

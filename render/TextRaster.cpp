@@ -13,29 +13,21 @@
 #include "platform/rtl/Utf8.h"
 #include "render/FontFace.h"
 #include "render/GlyphCoverage.h"
+#include "render/GlyphDrawing.h"
+#include "render/Layouts.h"
+#include "render/LineMetrics.h"
 
 namespace render {
-namespace {
 
-// A character drawn once, as FreeType gives it, and stamped wherever it stands.
-struct TDrawnGlyph {
-  int left = 0;  // from the pen to the bitmap's left edge
-  int top = 0;   // from the baseline up to the bitmap's top edge
-  int width = 0;
-  int rows = 0;
-  long advance = 0;  // 26.6 fixed point
-  std::vector<std::uint8_t> coverage;
-};
-
-TDrawnGlyph Draw(FT_Face face, char32_t code_point) {
-  // Light hinting, as desktop text views draw by default.
-  if (FT_Load_Char(face, code_point, FT_LOAD_RENDER | FT_LOAD_TARGET_LIGHT) != 0) {
-    throw rtl::Exception("the font cannot draw '" + rtl::Utf8Of(code_point) + "' (" +
-                         rtl::CodePointName(code_point) + ")");
+TDrawnGlyph Draw(FT_Face face, FT_UInt glyph_index, char32_t shown) {
+  // Light hinting, as desktop text views and browsers on Linux draw by default.
+  if (FT_Load_Glyph(face, glyph_index, FT_LOAD_RENDER | FT_LOAD_TARGET_LIGHT) != 0) {
+    throw rtl::Exception("the font cannot draw '" + rtl::Utf8Of(shown) + "' (" +
+                         rtl::CodePointName(shown) + ")");
   }
   const FT_GlyphSlot slot = face->glyph;
   TGlyphCoverage coverage =
-      CoverageOf(slot->bitmap, face->family_name != nullptr ? face->family_name : "", code_point);
+      CoverageOf(slot->bitmap, face->family_name != nullptr ? face->family_name : "", shown);
   TDrawnGlyph glyph;
   glyph.left = slot->bitmap_left;
   glyph.top = slot->bitmap_top;
@@ -45,6 +37,8 @@ TDrawnGlyph Draw(FT_Face face, char32_t code_point) {
   glyph.coverage = std::move(coverage.values);
   return glyph;
 }
+
+namespace {
 
 // The baseline's depth in the em square: from the typographic ascender
 // where the font gives one (CJK fonts put the ideographic em box there), or
@@ -60,23 +54,29 @@ double AscentInEms(FT_Face face) {
   return 0.88;
 }
 
+}  // namespace
+
 void Stamp(TGreyPicture& picture, const TDrawnGlyph& glyph, int origin_x, int baseline, int ink) {
   for (int gy = 0; gy < glyph.rows; ++gy) {
     const int y = baseline - glyph.top + gy;
     if (y < 0 || y >= picture.Height()) continue;
-    std::uint8_t* row = picture.Row(y);
+    const int left = origin_x + glyph.left;
+    std::uint8_t* row = picture.Row(y) + left;
     const std::uint8_t* coverage =
         glyph.coverage.data() + static_cast<std::ptrdiff_t>(gy) * glyph.width;
-    for (int gx = 0; gx < glyph.width; ++gx) {
-      const int x = origin_x + glyph.left + gx;
-      if (x < 0 || x >= picture.Width() || coverage[gx] == 0) continue;
-      const int under = row[x];
-      row[x] = static_cast<std::uint8_t>(under + ((ink - under) * coverage[gx] + 127) / 255);
+    // Clipped once a row, and no test a pixel: no coverage blends to the
+    // same pixel, and the loop runs in vector registers.
+    const int first = std::max(0, -left);
+    const int end = std::min(glyph.width, picture.Width() - left);
+    for (int gx = first; gx < end; ++gx) {
+      const int under = row[gx];
+      // Rounded to nearest either way: full coverage lands on the ink itself.
+      const int change = (ink - under) * coverage[gx];
+      row[gx] =
+          static_cast<std::uint8_t>(under + (change >= 0 ? change + 127 : change - 127) / 255);
     }
   }
 }
-
-}  // namespace
 
 std::uint8_t BackgroundGrey(TBackground background) {
   return background == TBackground::kLight ? 255 : 30;
@@ -91,17 +91,34 @@ TGreyPicture RasterizeText(const TFont& font, const std::vector<std::u32string>&
   return picture;
 }
 
-void RasterizeTextInto(const TFont& font, const std::vector<std::u32string>& rows,
-                       const TTextStyle& style, TGreyPicture& picture) {
-  if (style.font_size < kSmallestFontSize || style.font_size > kLargestFontSize ||
-      !(style.line_height >= kSmallestLineHeight && style.line_height <= kLargestLineHeight)) {
-    throw rtl::ERangeError();
+namespace {
+
+bool InBounds(const TTextStyle& style) {
+  return style.font_size >= kSmallestFontSize && style.font_size <= kLargestFontSize &&
+         (style.normal_line_height ||
+          (style.line_height >= kSmallestLineHeight && style.line_height <= kLargestLineHeight));
+}
+
+}  // namespace
+
+TTextGeometry RasterizeTextInto(const TFont& font, const std::vector<std::u32string>& rows,
+                                const TTextStyle& style, TGreyPicture& picture) {
+  if (!InBounds(style)) throw rtl::ERangeError();
+  switch (RulesOf(style.destination).placement) {
+    case TPlacement::kShaped:
+      return LayOutShaped(font, rows, style, picture);
+    case TPlacement::kCells:
+      return LayOutCells(font, rows, style, picture);
+    case TPlacement::kAdvances:
+      break;
   }
+  return LayOutAdvances(font, rows, style, picture);
+}
+
+TTextGeometry LayOutAdvances(const TFont& font, const std::vector<std::u32string>& rows,
+                             const TTextStyle& style, TGreyPicture& picture) {
   FT_Face face = font.Face().face;
-  if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(style.font_size)) != 0) {
-    throw rtl::Exception("the font " + font.Family() + " cannot be drawn at " +
-                         std::to_string(style.font_size) + " px");
-  }
+  SizeFace(font, style.font_size);
   std::map<char32_t, TDrawnGlyph> drawn;
   long widest = 0;
   for (const std::u32string& row : rows) {
@@ -110,18 +127,22 @@ void RasterizeTextInto(const TFont& font, const std::vector<std::u32string>& row
       auto found = drawn.find(c);
       if (found == drawn.end()) {
         font.RequireGlyph(c);
-        found = drawn.emplace(c, Draw(face, c)).first;
+        found = drawn.emplace(c, Draw(face, FT_Get_Char_Index(face, c), c)).first;
       }
       width += found->second.advance;
     }
     widest = std::max(widest, width);
   }
 
-  const int size = style.font_size;
-  const int margin = 4 * size;
-  const double pitch = style.line_height * size;
+  const double size = style.font_size;
+  const int margin = static_cast<int>(std::lround(4 * size));
+  const double line_height = style.normal_line_height
+                                 ? NormalLineHeight(font, size, TDestination::kTextView)
+                                 : style.line_height;
+  const double pitch = line_height * size;
   const long long text_height =
-      rows.empty() ? 0 : std::llround(static_cast<double>(rows.size() - 1) * pitch) + size;
+      rows.empty() ? 0
+                   : std::llround(static_cast<double>(rows.size() - 1) * pitch) + std::lround(size);
   const long long width = 2LL * margin + (widest + 63) / 64;
   const long long height = 2LL * margin + text_height;
   if (width > (1LL << 30) || height > (1LL << 30)) throw rtl::EOutOfMemory();
@@ -140,6 +161,7 @@ void RasterizeTextInto(const TFont& font, const std::vector<std::u32string>& row
       pen += glyph.advance;
     }
   }
+  return {pitch, static_cast<double>(widest) / 64, line_height};
 }
 
 }  // namespace render

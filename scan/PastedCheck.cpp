@@ -7,7 +7,6 @@
 #include <future>
 
 #include "platform/rtl/MemoryBudget.h"
-#include "render/GlyphChoice.h"
 
 namespace scan {
 namespace {
@@ -38,22 +37,6 @@ std::vector<std::u32string> HalfBlockRows(const TModuleGrid& modules, bool inver
   return rows;
 }
 
-// The size of a module on the screen, in pixels.
-TModulePitch ModuleOnScreen(const TPasteTarget& target) {
-  const double size = target.style.font_size;
-  const double pitch = target.style.line_height * size;
-  if (target.shape == TTextShape::kHalfBlocks) {
-    const double advance =
-        render::MeasureGlyph(*target.font, kFullBlock, target.style.font_size).advance;
-    return {advance * size, pitch / 2};
-  }
-  // The narrower glyph sets the columns' pitch where they differ.
-  const double advance = std::min(
-      render::MeasureGlyph(*target.font, target.dark_glyph, target.style.font_size).advance,
-      render::MeasureGlyph(*target.font, target.light_glyph, target.style.font_size).advance);
-  return {advance * size, pitch};
-}
-
 // The text drawn at one line height, and what each camera distance sees
 // of it, with a module's size there.
 struct TSeenText {
@@ -79,21 +62,31 @@ class TPastedReader {
  public:
   TPastedReader(const TModuleGrid& modules, const TPasteTarget& target, std::size_t turns)
       : target_(target),
+        modules_across_(modules.Size()),
         rows_(TextRows(modules, target)),
         sharp_(0, 0, 255, rtl::ProcessBudget()),
         scratch_(0, 0, 255, rtl::ProcessBudget()),
         seen_(turns) {}
 
-  // The text at `line_height`, as each distance sees it, into set `turn`.
+  // The text at `line_height` (none: the target's own, `normal` worked out
+  // as the destination does), as each distance sees it, into set `turn`.
   // Uses the font: one thread at a time.
-  const TSeenText& See(double line_height, std::size_t turn) {
-    TPasteTarget at = target_;
-    at.style.line_height = line_height;
-    render::RasterizeTextInto(*at.font, rows_, at.style, sharp_);
-    const TModulePitch module = ModuleOnScreen(at);
+  const TSeenText& See(std::optional<double> line_height, std::size_t turn) {
+    render::TTextStyle style = target_.style;
+    if (line_height) {
+      style.line_height = *line_height;
+      style.normal_line_height = false;
+    }
+    const render::TTextGeometry drawn =
+        render::RasterizeTextInto(*target_.font, rows_, style, sharp_);
+    line_height_ = drawn.line_height;
+    // A half block is two modules high.
+    const double module_rows = target_.shape == TTextShape::kHalfBlocks ? 2 : 1;
+    const TModulePitch module{drawn.widest_row / std::max(1, modules_across_),
+                              drawn.line_pitch / module_rows};
     TSeenText& seen = seen_[turn];
     for (std::size_t d = 0; d < kDistances; ++d) {
-      SeeFrom(sharp_, at.style.font_size, module.across, kCameraDistances[d], seen.pictures[d],
+      SeeFrom(sharp_, style.font_size, module.across, kCameraDistances[d], seen.pictures[d],
               scratch_);
       const double scale =
           static_cast<double>(seen.pictures[d].Width()) / std::max(1, sharp_.Width());
@@ -103,9 +96,13 @@ class TPastedReader {
   }
 
   const TSeenText& Seen(std::size_t turn) const { return seen_[turn]; }
+  // The line height the last drawing used, as a factor of the size.
+  double LineHeight() const { return line_height_; }
 
  private:
   TPasteTarget target_;
+  int modules_across_;
+  double line_height_ = 1.0;
   std::vector<std::u32string> rows_;
   render::TGreyPicture sharp_;
   render::TGreyPicture scratch_;
@@ -180,7 +177,7 @@ std::optional<int> TPastedVerdict::Largest() const {
 TReadings ReadingsAsPasted(const TModuleGrid& modules, const TPasteTarget& target,
                            const TExpectedCode& expected) {
   TPastedReader reader(modules, target, 1);
-  return ReadEverywhere(reader.See(target.style.line_height, 0), expected);
+  return ReadEverywhere(reader.See(std::nullopt, 0), expected);
 }
 
 bool ReadsAsPasted(const TModuleGrid& modules, const TPasteTarget& target,
@@ -242,10 +239,12 @@ TPastedVerdict CheckPasted(const TModuleGrid& modules, const TPasteTarget& targe
   constexpr std::size_t kTurns = 2;
   TPastedReader reader(modules, target, kTurns);
   TPastedVerdict verdict;
-  verdict.line_height = target.style.line_height;
-  verdict.readings = ReadEverywhere(reader.See(target.style.line_height, 0), expected);
+  verdict.readings = ReadEverywhere(reader.See(std::nullopt, 0), expected);
+  verdict.line_height = reader.LineHeight();
   verdict.reads = AnyReads(verdict.readings);
-  if (!search) return verdict;
+  // A terminal's rows are its cells, and rich text carries its own height.
+  const render::TDestinationRules& rules = render::RulesOf(target.style.destination);
+  if (!search || rules.cell_rows || rules.fixed_line_height != 0) return verdict;
 
   verdict.searched = true;
   auto turn = [](int hundredths) {

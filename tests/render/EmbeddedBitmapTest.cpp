@@ -113,7 +113,7 @@ testing::AssertionResult SamePixels(const TInk& drawn, const TInk& font) {
 TInk DrawnInk(const TFont& font, char32_t code_point, int size) {
   rtl::TMemoryBudget budget(1 << 24);
   const TGreyPicture picture = RasterizeText(font, {std::u32string(1, code_point)},
-                                             {size, 1.0, TBackground::kLight}, budget);
+                                             {.font_size = static_cast<double>(size)}, budget);
   return InkOf(picture.Width(), picture.Height(),
                [&](int x, int y) { return 255 - picture.Row(y)[x]; });
 }

@@ -79,8 +79,9 @@ TEST(RasterizeText, LaysRowsOutAtTheirLineHeight) {
   for (double line_height : {1.0, 1.5, 2.0}) {
     SCOPED_TRACE(line_height);
     rtl::TMemoryBudget budget(1 << 24);
-    const TGreyPicture picture = RasterizeText(font, {U"\u570B\u4E00", U"\u4E00\u570B"},
-                                               {kSize, line_height, TBackground::kLight}, budget);
+    const TGreyPicture picture =
+        RasterizeText(font, {U"\u570B\u4E00", U"\u4E00\u570B"},
+                      {.font_size = kSize, .line_height = line_height}, budget);
     const int second_top = kMargin + static_cast<int>(std::lround(line_height * kSize));
     EXPECT_EQ(picture.Width(), 2 * kMargin + 2 * kSize);
     EXPECT_EQ(picture.Height(), second_top + kSize + kMargin);
@@ -103,8 +104,8 @@ TEST(RasterizeText, LaysRowsOutAtTheirLineHeight) {
 TEST(RasterizeText, ADarkThemeDrawsLightInkOnDark) {
   const TFont font = TFont::Open(kMicroHei);
   rtl::TMemoryBudget budget(1 << 24);
-  const TGreyPicture picture =
-      RasterizeText(font, {U"\u570B"}, {kSize, 1.0, TBackground::kDark}, budget);
+  const TGreyPicture picture = RasterizeText(
+      font, {U"\u570B"}, {.font_size = kSize, .background = TBackground::kDark}, budget);
   EXPECT_EQ(picture.Row(0)[0], BackgroundGrey(TBackground::kDark));
   EXPECT_LT(BackgroundGrey(TBackground::kDark), InkGrey(TBackground::kDark));
   EXPECT_GT(InkIn(picture, 0, kMargin, TBackground::kDark), 0.25);
@@ -114,7 +115,7 @@ TEST(RasterizeText, RefusesSizesAndLineHeightsOutOfBounds) {
   const TFont font = TFont::Open(kMicroHei);
   rtl::TMemoryBudget budget(1 << 24);
   const struct {
-    int size;
+    double size;
     double line_height;
   } cases[] = {{3, 1.0},
                {257, 1.0},
@@ -133,7 +134,7 @@ TEST(RasterizeText, RefusesSizesAndLineHeightsOutOfBounds) {
 TEST(RasterizeText, APictureTooLargeForItsBudgetIsOutOfMemory) {
   const TFont font = TFont::Open(kMicroHei);
   rtl::TMemoryBudget budget(100 * 100);
-  EXPECT_THROW(RasterizeText(font, {U"\u570B"}, {kSize, 1.0}, budget), rtl::EOutOfMemory);
+  EXPECT_THROW(RasterizeText(font, {U"\u570B"}, {.font_size = kSize}, budget), rtl::EOutOfMemory);
   EXPECT_EQ(budget.Held(), 0u);
 }
 

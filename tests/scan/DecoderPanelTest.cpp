@@ -109,7 +109,7 @@ TPicture Blurred(const TPicture& picture) {
 TPicture TextView(const TModuleGrid& modules, double line_height, TModulePitch& pitch) {
   const render::TFont font = render::TFont::Open(kMicroHei);
   const TPasteTarget target{
-      &font, {16, line_height, render::TBackground::kLight}, U'\u570B', U'\u4E00'};
+      &font, {.font_size = 16, .line_height = line_height}, U'\u570B', U'\u4E00'};
   render::TGreyPicture seen =
       render::RasterizeText(font, TextRows(modules, target), target.style, rtl::ProcessBudget());
   render::TGreyPicture scratch(0, 0, 255, rtl::ProcessBudget());

@@ -107,7 +107,10 @@ class PastedSample : public ::testing::Test {
   const TExpectedCode expected{{'T', 'E', 'S', 'S', 'A', 'R', 'I', 'N'}, 21};
 
   TPasteTarget Target(render::TBackground background, double line_height = 1.0) const {
-    return {&font, {16, line_height, background}, U'\u570B', U'\u4E00'};
+    return {&font,
+            {.font_size = 16, .line_height = line_height, .background = background},
+            U'\u570B',
+            U'\u4E00'};
   }
 };
 
