@@ -159,9 +159,9 @@ std::string JudgePasted(const scan::TModuleGrid& text_modules,
       grid::LightGlyph.code_point};
   const scan::TPastedVerdict verdict = scan::CheckPasted(text_modules, light, expected);
   std::string line =
-      verdict.Largest()
+      verdict.largest_line_height
           ? Line(QT_TRANSLATE_NOOP("Verdicts", "As pasted, %1 px %2: reads up to line height %3."),
-                 Number(kPastedFontSize), font->Family(), Hundredths(*verdict.Largest()))
+                 Number(kPastedFontSize), font->Family(), Hundredths(*verdict.largest_line_height))
           : Line(QT_TRANSLATE_NOOP("Verdicts", "As pasted, %1 px %2: does not read."),
                  Number(kPastedFontSize), font->Family());
   // Light strokes on a dark theme turn the code's contrast around: only the

@@ -15,6 +15,7 @@
 #include "render/Font.h"
 #include "render/GlyphChoice.h"
 #include "render/TextRaster.h"
+#include "scan/Camera.h"
 #include "scan/DecoderPanel.h"
 #include "scan/PastedCheck.h"
 
@@ -59,8 +60,9 @@ TPicture Painted(int module_pixels, bool blurred) {
       if (modules.Dark(x / module_pixels, y / module_pixels)) screen.Row(y)[x] = 0;
     }
   }
-  const render::TGreyPicture seen =
-      blurred ? scan::CameraView(std::move(screen), module_pixels) : std::move(screen);
+  render::TGreyPicture seen = std::move(screen);
+  render::TGreyPicture scratch(0, 0, 255, rtl::ProcessBudget());
+  if (blurred) scan::GaussianBlur(seen, scratch, module_pixels / 3.0);
   return {seen.Pixels(),
           seen.Width(),
           seen.Height(),
@@ -69,11 +71,11 @@ TPicture Painted(int module_pixels, bool blurred) {
 
 TPicture Text() {
   const render::TFont font = render::TFont::Open(kMicroHei);
-  const scan::TPasteTarget target{&font, {16, 1.0, render::TBackground::kLight}};
-  const render::TGreyPicture seen = scan::CameraView(
-      render::RasterizeText(font, scan::TextRows(Version40().WithBorder(2), target), target.style,
-                            rtl::ProcessBudget()),
-      16);
+  const scan::TPasteTarget target{&font, {.font_size = 16}};
+  render::TGreyPicture seen = render::RasterizeText(
+      font, scan::TextRows(Version40().WithBorder(2), target), target.style, rtl::ProcessBudget());
+  render::TGreyPicture scratch(0, 0, 255, rtl::ProcessBudget());
+  scan::GaussianBlur(seen, scratch, 16 / 3.0);
   const double across = render::MeasureGlyph(font, target.dark_glyph, 16).advance * 16;
   return {seen.Pixels(), seen.Width(), seen.Height(), {across, 16}};
 }

@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 #include <qrencode.h>
 
+#include <array>
 #include <string>
 
 #include "platform/rtl/MemoryBudget.h"
@@ -135,13 +136,14 @@ void CameraDistances(benchmark::State& state) {
       &font, {.font_size = 16, .line_height = 1.0, .background = render::TBackground::kLight}};
   const render::TGreyPicture screen = render::RasterizeText(
       font, scan::TextRows(code.modules, target), target.style, rtl::ProcessBudget());
-  render::TGreyPicture seen(0, 0, 255, rtl::ProcessBudget());
+  std::array<render::TGreyPicture, scan::kDistances> seen{
+      render::TGreyPicture(0, 0, 255, rtl::ProcessBudget()),
+      render::TGreyPicture(0, 0, 255, rtl::ProcessBudget()),
+      render::TGreyPicture(0, 0, 255, rtl::ProcessBudget())};
+  render::TGreyPicture base(0, 0, 255, rtl::ProcessBudget());
   render::TGreyPicture scratch(0, 0, 255, rtl::ProcessBudget());
   for (auto _ : state) {
-    for (const scan::TCameraDistance& distance : scan::kCameraDistances) {
-      scan::SeeFrom(screen, 16, 16, distance, seen, scratch);
-      benchmark::DoNotOptimize(seen.Width());
-    }
+    benchmark::DoNotOptimize(scan::SeeFromEveryDistance(screen, 16, seen, base, scratch));
   }
 }
 BENCHMARK(CameraDistances)->Unit(benchmark::kMillisecond);

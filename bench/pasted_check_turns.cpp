@@ -17,6 +17,7 @@
 
 #include "platform/rtl/MemoryBudget.h"
 #include "render/Font.h"
+#include "render/LineMetrics.h"
 #include "render/TextRaster.h"
 #include "scan/PastedCheck.h"
 

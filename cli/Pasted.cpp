@@ -8,6 +8,7 @@
 #include "platform/rtl/FileAccess.h"
 #include "platform/rtl/MemoryBudget.h"
 #include "platform/rtl/Utf8.h"
+#include "render/FontFallback.h"
 #include "render/GlyphChoice.h"
 #include "render/GreyPng.h"
 #include "render/HtmlText.h"
@@ -90,8 +91,16 @@ render::TTextStyle StyleOf(const PasteOptions& options, const render::TFont& fon
 
 TOpenedPaste::TOpenedPaste(const PasteOptions& options)
     : font_(OpenFont(options)), options_(WithChosenGlyphs(options, font_)) {
-  font_.RequireGlyph(options_.dark_glyph);
-  font_.RequireGlyph(options_.light_glyph);
+  // Destinations that fall back take a character the font lacks from
+  // another font, as they would; either way one must have it.
+  const bool falls_back = render::RulesOf(DestinationOf(options_.destination)).falls_back;
+  for (const char32_t c : {options_.dark_glyph, options_.light_glyph}) {
+    if (falls_back) {
+      (void)render::FontFor(font_, c);
+    } else {
+      font_.RequireGlyph(c);
+    }
+  }
 }
 
 grid::TTextForm TOpenedPaste::Form(const grid::TTextForm& form) const {
@@ -143,7 +152,7 @@ std::string TOpenedPaste::VerdictLine(const scan::TModuleGrid& modules,
   const scan::TPastedVerdict better = scan::CheckPasted(modules, advised, expected);
   if (!better.reads) return line;
   line += "; --glyphs " + rtl::Utf8Of(pair->dark) + "," + rtl::Utf8Of(pair->light) + " reads";
-  if (const std::optional<int> largest = better.Largest()) {
+  if (const std::optional<int> largest = better.largest_line_height) {
     line += " up to line height " + Hundredths(*largest);
   }
   return line;

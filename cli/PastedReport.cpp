@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <map>
 #include <vector>
 
 namespace cli {
@@ -97,28 +96,15 @@ std::string PastedOutcome(const scan::TPastedVerdict& verdict) {
                                             Joined(DecodersThatRead(verdict.readings)) + ")"
                                       : "does not read";
   if (!verdict.searched) return outcome;
-  // The decoders by the height they read up to, the highest first.
-  std::map<int, std::vector<std::string>, std::greater<>> by_height;
-  for (std::size_t k = 0; k < scan::kPanelDecoders.size(); ++k) {
-    if (verdict.largest_line_height[k]) {
-      by_height[*verdict.largest_line_height[k]].emplace_back(
-          scan::PanelDecoderName(scan::kPanelDecoders[k]));
-    }
-  }
-  if (by_height.empty()) {
+  if (!verdict.largest_line_height) {
     return outcome + "; it reads at no line height from " +
            Hundredths(scan::kLowestTriedLineHeight) + " to " +
            Hundredths(scan::kHighestTriedLineHeight);
   }
-  std::vector<std::string> parts;
-  for (const auto& [height, names] : by_height) {
-    parts.push_back(Hundredths(height) +
-                    (height == scan::kHighestTriedLineHeight ? " (the most tried)" : "") + " in " +
-                    Joined(names));
-  }
-  std::string heights;
-  for (const std::string& part : parts) heights += (heights.empty() ? "" : ", ") + part;
-  return outcome + "; it reads up to line height " + heights;
+  const int largest = *verdict.largest_line_height;
+  return outcome + "; it reads up to line height " + Hundredths(largest) +
+         (largest == scan::kHighestTriedLineHeight ? " (the most tried)" : "") + " (" +
+         std::string(scan::PanelDecoderName(verdict.read_at_largest)) + " there)";
 }
 
 }  // namespace cli

@@ -224,12 +224,23 @@ void ShrinkInto(const render::TGreyPicture& picture, double scale, render::TGrey
   while (open_row < out_height) emit();
 }
 
-void SeeFrom(const render::TGreyPicture& screen, double font_size, double module_width,
-             const TCameraDistance& distance, render::TGreyPicture& shrunk,
-             render::TGreyPicture& scratch) {
-  const double scale = std::min(1.0, distance.pixels_per_module / module_width);
-  ShrinkInto(screen, scale, shrunk);
-  GaussianBlur(shrunk, scratch, distance.blur * font_size * scale);
+std::array<double, kDistances> SeeFromEveryDistance(
+    const render::TGreyPicture& screen, double module_width,
+    std::array<render::TGreyPicture, kDistances>& seen, render::TGreyPicture& base,
+    render::TGreyPicture& scratch) {
+  std::array<double, kDistances> scales{};
+  double base_scale = 1;
+  for (std::size_t d = 0; d < kDistances; ++d) {
+    const double scale = std::min(1.0, kCameraDistances[d].pixels_per_module / module_width);
+    if (d == 0) {
+      ShrinkInto(screen, scale, base);
+      base_scale = static_cast<double>(base.Width()) / std::max(1, screen.Width());
+    }
+    ShrinkInto(base, std::min(1.0, scale / base_scale), seen[d]);
+    scales[d] = static_cast<double>(seen[d].Width()) / std::max(1, screen.Width());
+    GaussianBlur(seen[d], scratch, kCameraDistances[d].blur * module_width * scales[d]);
+  }
+  return scales;
 }
 
 }  // namespace scan

@@ -8,13 +8,15 @@
 namespace scan {
 
 // A phone held to a screen at one distance: how far its optics spread a
-// point (a Gaussian's sigma, in font sizes) and how many sensor pixels a
-// module covers. Near, the strokes of a character already merge into one
+// point (a Gaussian's sigma, in modules across) and how many sensor pixels
+// a module covers. Near, the strokes of a character already merge into one
 // grey spot; far, a module is a few pixels of a blurred picture. Decoders
-// read the spots' darkness, which is a character's ink.
+// read the spots' darkness, which is a character's ink. A phone is held to
+// frame the code, so both go with the module, whatever its characters: for
+// text a glyph a module, a quarter to a half of the font size.
 struct TCameraDistance {
   std::string_view name;
-  double blur = 0;               // sigma over the font size
+  double blur = 0;               // sigma over a module's width
   double pixels_per_module = 0;  // across
 };
 
@@ -35,12 +37,18 @@ void GaussianBlur(render::TGreyPicture& picture, render::TGreyPicture& scratch, 
 // falling on it.
 void ShrinkInto(const render::TGreyPicture& picture, double scale, render::TGreyPicture& into);
 
-// What the camera at `distance` sees of `screen`, text of `font_size` px with
-// modules `module_width` px wide: shrunk to the sensor's pixels, then
-// blurred. A screen already coarser than the sensor is blurred as it is.
-// `shrunk` takes the picture seen; `scratch` is working space.
-void SeeFrom(const render::TGreyPicture& screen, double font_size, double module_width,
-             const TCameraDistance& distance, render::TGreyPicture& shrunk,
-             render::TGreyPicture& scratch);
+inline constexpr std::size_t kDistances = kCameraDistances.size();
+
+// What the camera sees of `screen`, whose modules are `module_width` px
+// wide, from each of kCameraDistances: shrunk to the sensor's pixels, then
+// blurred; into `seen`, in that order. The nearest is shrunk from the
+// screen, the others from it (a shrink of a shrink is the shrink, give or
+// take its rounding). A screen already coarser than the sensor is blurred as
+// it is. Returns each picture's scale to the screen. `base` and `scratch`
+// are working space.
+std::array<double, kDistances> SeeFromEveryDistance(
+    const render::TGreyPicture& screen, double module_width,
+    std::array<render::TGreyPicture, kDistances>& seen, render::TGreyPicture& base,
+    render::TGreyPicture& scratch);
 
 }  // namespace scan

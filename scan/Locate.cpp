@@ -5,17 +5,13 @@
 #include <cmath>
 #include <functional>
 #include <optional>
-#include <thread>
-
-#if defined(__linux__)
-#include <sched.h>
-#endif
 
 #include "platform/rtl/MemoryBudget.h"
 #include "scan/DecoderPass.h"
 #include "scan/FinderCount.h"
 #include "scan/FinderTriples.h"
 #include "scan/PassLanes.h"
+#include "scan/ProcessCores.h"
 #include "scan/ScanErrors.h"
 
 namespace scan {
@@ -114,17 +110,6 @@ class TLaneCopy {
   rtl::TMemoryReservation held_;
   std::optional<TLuminancePicture> copy_;
 };
-
-// The cores this process may run on: those it is pinned to, where the
-// system says, rather than all there are.
-unsigned CoresToRunOn() {
-#if defined(__linux__)
-  cpu_set_t cores;
-  if (sched_getaffinity(0, sizeof cores, &cores) == 0)
-    return static_cast<unsigned>(CPU_COUNT(&cores));
-#endif
-  return std::thread::hardware_concurrency();
-}
 
 TLuminancePicture InvertedMirror(TLuminancePicture picture) {
   return Inverted(MirroredLeftToRight(std::move(picture)));

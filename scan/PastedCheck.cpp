@@ -1,24 +1,21 @@
 #include "scan/PastedCheck.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <deque>
 #include <functional>
 #include <future>
+#include <vector>
 
+#include "grid/HalfBlocks.h"
 #include "platform/rtl/MemoryBudget.h"
+#include "scan/ProcessCores.h"
 
 namespace scan {
 namespace {
 
-constexpr std::size_t kDistances = kCameraDistances.size();
 constexpr std::size_t kDecoders = kPanelDecoders.size();
-
-// The half blocks by the ink of their upper and lower module.
-constexpr char32_t kNoBlock = U' ';
-constexpr char32_t kUpperBlock = U'\u2580';
-constexpr char32_t kLowerBlock = U'\u2584';
-constexpr char32_t kFullBlock = U'\u2588';
 
 std::vector<std::u32string> HalfBlockRows(const TModuleGrid& modules, bool inverted) {
   const int size = modules.Size();
@@ -31,7 +28,8 @@ std::vector<std::u32string> HalfBlockRows(const TModuleGrid& modules, bool inver
     for (int x = 0; x < size; ++x) {
       const bool upper = ink(x, y);
       const bool lower = ink(x, y + 1);
-      row += upper ? (lower ? kFullBlock : kUpperBlock) : (lower ? kLowerBlock : kNoBlock);
+      row += upper ? (lower ? grid::kFullBlock : grid::kUpperHalfBlock)
+                   : (lower ? grid::kLowerHalfBlock : grid::kNoBlock);
     }
   }
   return rows;
@@ -65,6 +63,7 @@ class TPastedReader {
         modules_across_(modules.Size()),
         rows_(TextRows(modules, target)),
         sharp_(0, 0, 255, rtl::ProcessBudget()),
+        base_(0, 0, 255, rtl::ProcessBudget()),
         scratch_(0, 0, 255, rtl::ProcessBudget()),
         seen_(turns) {}
 
@@ -85,12 +84,10 @@ class TPastedReader {
     const TModulePitch module{drawn.widest_row / std::max(1, modules_across_),
                               drawn.line_pitch / module_rows};
     TSeenText& seen = seen_[turn];
+    const std::array<double, kDistances> scales =
+        SeeFromEveryDistance(sharp_, module.across, seen.pictures, base_, scratch_);
     for (std::size_t d = 0; d < kDistances; ++d) {
-      SeeFrom(sharp_, style.font_size, module.across, kCameraDistances[d], seen.pictures[d],
-              scratch_);
-      const double scale =
-          static_cast<double>(seen.pictures[d].Width()) / std::max(1, sharp_.Width());
-      seen.pitches[d] = {module.across * scale, module.down * scale};
+      seen.pitches[d] = {module.across * scales[d], module.down * scales[d]};
     }
     return seen;
   }
@@ -105,20 +102,47 @@ class TPastedReader {
   double line_height_ = 1.0;
   std::vector<std::u32string> rows_;
   render::TGreyPicture sharp_;
+  render::TGreyPicture base_;
   render::TGreyPicture scratch_;
   std::vector<TSeenText> seen_;
 };
 
-// `work(decoder)` for every decoder of the panel, side by side.
-template <class TWork>
-void ForEachDecoder(const TWork& work) {
-  std::array<std::future<void>, kDecoders - 1> others;
-  for (std::size_t k = 1; k < kDecoders; ++k) {
-    others[k - 1] = std::async(std::launch::async, work, k);
+// One decoder at one distance.
+struct TTry {
+  std::size_t decoder;
+  std::size_t distance;
+  bool operator==(const TTry&) const = default;
+};
+
+// Every decoder at every distance, the slowest first, so that the last to
+// finish are short: WeChat's engine takes longest, and longest of all where
+// it finds nothing.
+constexpr std::array<TTry, kDecoders* kDistances> kEveryTry = [] {
+  std::array<TTry, kDecoders * kDistances> tries{};
+  constexpr std::array<std::size_t, kDecoders> kSlowestFirst{1, 2, 0};
+  std::size_t n = 0;
+  for (std::size_t k : kSlowestFirst) {
+    for (std::size_t d = 0; d < kDistances; ++d) tries[n++] = {k, d};
   }
+  return tries;
+}();
+
+// `run(t)` for each try, on as many threads as the process may use at once
+// (at least two: the decoders wait on memory as much as on a core), each
+// taking the next try as it is free, until `stop()` says enough.
+template <class TRun, class TStop>
+void RunTries(const TRun& run, const TStop& stop) {
+  std::atomic<std::size_t> next{0};
+  auto worker = [&] {
+    for (std::size_t t; !stop() && (t = next.fetch_add(1)) < kEveryTry.size();) run(kEveryTry[t]);
+  };
+  const std::size_t threads = std::clamp<std::size_t>(CoresToRunOn(), 2, kEveryTry.size());
+  std::vector<std::future<void>> others;
+  for (std::size_t k = 1; k < threads; ++k)
+    others.push_back(std::async(std::launch::async, worker));
   std::exception_ptr failed;
   try {
-    work(std::size_t{0});
+    worker();
   } catch (...) {
     failed = std::current_exception();
   }
@@ -134,16 +158,41 @@ void ForEachDecoder(const TWork& work) {
 
 TReadings ReadEverywhere(const TSeenText& seen, const TExpectedCode& expected) {
   TReadings readings{};
-  ForEachDecoder([&](std::size_t k) {
-    for (std::size_t d = 0; d < kDistances; ++d) {
-      readings[k][d] = seen.Reads(kPanelDecoders[k], d, expected);
-    }
-  });
+  RunTries(
+      [&](TTry t) {
+        readings[t.decoder][t.distance] =
+            seen.Reads(kPanelDecoders[t.decoder], t.distance, expected);
+      },
+      [] { return false; });
   return readings;
 }
 
-// The far camera's picture is the smallest, and the quickest to decode.
-constexpr std::array<std::size_t, kDistances> kCheapestFirst{2, 1, 0};
+// Whether some decoder reads the text at some distance, and which, all
+// stopping once one has: the try that read the last height goes first, as
+// it most likely reads the next.
+std::optional<TTry> FirstReading(const TSeenText& seen, const TExpectedCode& expected,
+                                 std::optional<TTry> likely) {
+  if (likely && seen.Reads(kPanelDecoders[likely->decoder], likely->distance, expected)) {
+    return likely;
+  }
+  std::atomic<bool> found{false};
+  std::array<bool, kEveryTry.size()> read{};
+  RunTries(
+      [&](TTry t) {
+        if (likely && *likely == t) return;
+        if (seen.Reads(kPanelDecoders[t.decoder], t.distance, expected)) {
+          for (std::size_t n = 0; n < kEveryTry.size(); ++n) {
+            if (kEveryTry[n] == t) read[n] = true;
+          }
+          found.store(true);
+        }
+      },
+      [&] { return found.load(); });
+  for (std::size_t n = 0; n < kEveryTry.size(); ++n) {
+    if (read[n]) return kEveryTry[n];
+  }
+  return std::nullopt;
+}
 
 }  // namespace
 
@@ -164,14 +213,6 @@ bool AnyReads(const TReadings& readings) {
   return std::any_of(readings.begin(), readings.end(), [](const auto& by_distance) {
     return std::find(by_distance.begin(), by_distance.end(), true) != by_distance.end();
   });
-}
-
-std::optional<int> TPastedVerdict::Largest() const {
-  std::optional<int> largest;
-  for (const std::optional<int>& height : largest_line_height) {
-    if (height && (!largest || *height > *largest)) largest = height;
-  }
-  return largest;
 }
 
 TReadings ReadingsAsPasted(const TModuleGrid& modules, const TPasteTarget& target,
@@ -250,31 +291,16 @@ TPastedVerdict CheckPasted(const TModuleGrid& modules, const TPasteTarget& targe
   auto turn = [](int hundredths) {
     return static_cast<std::size_t>(hundredths / kLineHeightStep) % kTurns;
   };
-  // A decoder drops out at the first height it fails: the heights above it
-  // no longer count for it.
-  std::array<bool, kDecoders> still_reading{};
-  still_reading.fill(true);
-  LargestReadingLineHeight(
+  std::optional<TTry> last;
+  verdict.largest_line_height = LargestReadingLineHeight(
       [&](int hundredths) { reader.See(hundredths / 100.0, turn(hundredths)); },
       [&](int hundredths) {
-        const TSeenText& seen = reader.Seen(turn(hundredths));
-        std::array<bool, kDecoders> read{};
-        ForEachDecoder([&](std::size_t k) {
-          if (!still_reading[k]) return;
-          read[k] = std::any_of(kCheapestFirst.begin(), kCheapestFirst.end(), [&](std::size_t d) {
-            return seen.Reads(kPanelDecoders[k], d, expected);
-          });
-        });
-        bool any = false;
-        for (std::size_t k = 0; k < kDecoders; ++k) {
-          if (!still_reading[k]) continue;
-          still_reading[k] = read[k];
-          if (read[k]) verdict.largest_line_height[k] = hundredths;
-          any = any || read[k];
-        }
-        return any;
+        const auto reading = FirstReading(reader.Seen(turn(hundredths)), expected, last);
+        if (reading) last = reading;
+        return reading.has_value();
       },
       1);
+  if (verdict.largest_line_height) verdict.read_at_largest = kPanelDecoders[last->decoder];
   return verdict;
 }
 

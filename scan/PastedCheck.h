@@ -61,15 +61,14 @@ struct TPastedVerdict {
   bool reads = false;
   TReadings readings{};
   double line_height = 1.0;  // the target's, as drawn (`normal` worked out)
-  // Whether the line heights were tried: a terminal's rows are its cells'.
+  // Whether the line heights were tried: a terminal's rows are its cells',
+  // and rich text carries its own.
   bool searched = false;
-  // For each decoder, the largest line height (hundredths) up to which it
-  // reads at every step from 1.00, at some distance; none when it fails at
-  // 1.00.
-  std::array<std::optional<int>, kPanelDecoders.size()> largest_line_height{};
-
-  // The largest of the decoders' heights.
-  std::optional<int> Largest() const;
+  // The largest line height (hundredths) up to which some decoder reads it
+  // at some distance at every step from 1.00; none when none does at 1.00.
+  std::optional<int> largest_line_height;
+  // A decoder that reads it there.
+  TPanelDecoder read_at_largest = TPanelDecoder::kZxing;
 };
 
 // The largest line height tried (in hundredths) up to which `reads_at`
@@ -90,9 +89,9 @@ std::optional<int> LargestReadingLineHeight(const std::function<void(int)>& prep
 
 // What the text reads as at the target's own line height, by each decoder
 // at each distance; then, unless the destination sets its own rows (a
-// terminal) or `search` is false, the largest line height up to which each
-// decoder reads at every step from 1.00 (a decoder can read a height and
-// fail a lower one).
+// terminal, rich text) or `search` is false, the largest line height up to
+// which some decoder reads it at every step from 1.00 (a decoder can read a
+// height and fail a lower one: such luck is no promise).
 TPastedVerdict CheckPasted(const TModuleGrid& modules, const TPasteTarget& target,
                            const TExpectedCode& expected, bool search = true);
 

@@ -117,12 +117,12 @@ class PastedSample : public ::testing::Test {
 TEST_F(PastedSample, ReadsOnLightButNotOnDarkUnlessTheGlyphsSwap) {
   const TPastedVerdict light = CheckPasted(modules, Target(render::TBackground::kLight), expected);
   EXPECT_TRUE(light.reads);
-  ASSERT_TRUE(light.Largest());
-  EXPECT_LT(*light.Largest(), kHighestTriedLineHeight);  // rows far apart never read
+  ASSERT_TRUE(light.largest_line_height);
+  EXPECT_LT(*light.largest_line_height, kHighestTriedLineHeight);  // rows far apart never read
 
   const TPastedVerdict dark = CheckPasted(modules, Target(render::TBackground::kDark), expected);
   EXPECT_FALSE(dark.reads);
-  EXPECT_FALSE(dark.Largest());
+  EXPECT_FALSE(dark.largest_line_height);
 
   TPasteTarget swapped = Target(render::TBackground::kDark);
   std::swap(swapped.dark_glyph, swapped.light_glyph);
@@ -133,7 +133,7 @@ TEST_F(PastedSample, PastTheLargestHeightItDoesNotRead) {
   const TPastedVerdict verdict =
       CheckPasted(modules, Target(render::TBackground::kLight, 2.5), expected);
   EXPECT_FALSE(verdict.reads);
-  EXPECT_TRUE(verdict.Largest());
+  EXPECT_TRUE(verdict.largest_line_height);
 }
 
 TEST_F(PastedSample, NeverReadsAsAnotherCodeOrSize) {
