@@ -1,8 +1,9 @@
 // The rendered verdict of a version 40 text picture (N = 177 with a 2-module
-// quiet zone) beside its floor: one decode of the sharp drawing (what
-// --render writes) with ZXingReader's default hints. Runs take turns, round
-// after round, so that the machine's drift touches all three alike; prints
-// medians and ratios to the floor.
+// quiet zone) beside its floors: ZXingReader decoding the sharp drawing
+// (what --render writes) as a PNG file, and the same decode in this process
+// with ZXingReader's default hints. Runs take turns, round after round, so
+// that the machine's drift touches all alike; prints medians and ratios to
+// the ZXingReader run.
 //   pasted_check_turns [ROUNDS [FONT [web|terminal|rich]]]
 #include <ZXing/ReadBarcode.h>
 #include <qrencode.h>
@@ -11,12 +12,15 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "platform/rtl/FileAccess.h"
 #include "platform/rtl/MemoryBudget.h"
 #include "render/Font.h"
+#include "render/GreyPng.h"
 #include "render/LineMetrics.h"
 #include "render/TextRaster.h"
 #include "scan/PastedCheck.h"
@@ -73,9 +77,15 @@ int main(int argc, char** argv) {
   const render::TGreyPicture sharp = render::RasterizeText(font, scan::TextRows(modules, target),
                                                            target.style, rtl::ProcessBudget());
 
-  std::vector<double> floor, check, search;
+  const std::string drawing = "/tmp/pasted_check_turns.png";
+  rtl::WriteFileBytes(drawing, render::EncodeGreyPng(sharp));
+  const std::string zxing_reader = "ZXingReader " + drawing + " >/dev/null 2>&1";
+
+  std::vector<double> process, floor, check, search;
   bool reads = false;
   for (int round = 0; round < rounds; ++round) {
+    process.push_back(Milliseconds(
+        [&] { [[maybe_unused]] const int status = std::system(zxing_reader.c_str()); }));
     floor.push_back(Milliseconds([&] {
       const ZXing::ImageView view(sharp.Pixels().data(), sharp.Width(), sharp.Height(),
                                   ZXing::ImageFormat::Lum);
@@ -91,8 +101,10 @@ int main(int argc, char** argv) {
   std::printf("%s, %s, %d x %d drawing, line height %.2f, %d rounds on %d cores; reads: %s\n",
               font.Family().c_str(), argc > 3 ? argv[3] : "web", sharp.Width(), sharp.Height(),
               target.style.line_height, rounds, CPU_COUNT(&cores), reads ? "yes" : "no");
-  const double floor_ms = Median(floor);
-  std::printf("%-44s %9.1f ms\n", "one decode of the drawing (ZXingReader's)", floor_ms);
+  const double floor_ms = Median(process);
+  std::printf("%-44s %9.1f ms\n", "ZXingReader on the drawing's PNG file", floor_ms);
+  std::printf("%-44s %9.1f ms  %.2fx\n", "the same decode in this process", Median(floor),
+              Median(floor) / floor_ms);
   std::printf("%-44s %9.1f ms  %.2fx\n", "the check: every distance, every decoder", Median(check),
               Median(check) / floor_ms);
   std::printf("%-44s %9.1f ms  %.2fx\n", "the check and the largest line height", Median(search),
