@@ -1,5 +1,6 @@
 #include "cli/Pasted.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "cli/PastedReport.h"
@@ -115,10 +116,17 @@ void TOpenedPaste::SettleOnDark(const scan::TModuleGrid& modules,
                                 const scan::TExpectedCode& expected) {
   if (!options_.auto_glyphs || !options_.dark_background) return;
   const scan::TPasteTarget target = Target();
-  if (scan::ReadsAsPasted(modules, target, expected)) return;
   scan::TPasteTarget swapped = target;
   std::swap(swapped.dark_glyph, swapped.light_glyph);
-  if (!scan::ReadsAsPasted(modules, swapped, expected)) return;
+  auto readings = [&](const scan::TPasteTarget& at) {
+    int count = 0;
+    for (const auto& by_distance : scan::ReadingsAsPasted(modules, at, expected)) {
+      count += static_cast<int>(std::count(by_distance.begin(), by_distance.end(), true));
+    }
+    return count;
+  };
+  // The one that more decoders read from more distances.
+  if (readings(swapped) <= readings(target)) return;
   std::swap(options_.dark_glyph, options_.light_glyph);
   options_.inverted = !options_.inverted;
 }

@@ -27,9 +27,9 @@ class TOpenedPaste {
   // The text form for the glyphs --glyphs auto chose (`form` otherwise).
   grid::TTextForm Form(const grid::TTextForm& form) const;
 
-  // With --glyphs auto on a dark background: the pair swapped when only the
-  // swapped text reads there (light strokes on a dark ground turn the
-  // code's contrast around).
+  // With --glyphs auto on a dark background: the pair swapped when the
+  // swapped text reads there in more decoders and from more distances
+  // (light strokes on a dark ground turn the code's contrast around).
   void SettleOnDark(const scan::TModuleGrid& modules, const scan::TExpectedCode& expected);
 
   // The line the reports give: what the text reads as pasted, and a form

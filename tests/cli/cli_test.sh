@@ -227,39 +227,50 @@ row_check() {
 }
 
 row_pasted() {
-  # The text as pasted: drawn in a font, seen through a camera's blur.
+  # The text as pasted: laid out as a web page does, seen by a phone's camera
+  # from near to far, read by a panel of decoders.
   run -n 25 --check --font "$microhei" "$qr"
   check "pasted: reads in Micro Hei, exit 0" test "$status" -eq 0
   check "pasted: the rendered line" grep -q \
-    "check: as text in WenQuanYi Micro Hei at 16 px, line height 1.00, on light: reads; it reads up to line height 1\.[0-9]0$" \
+    "check: as pasted into a web page in WenQuanYi Micro Hei at 16 px, line height 1\.19 (normal), on light: reads held near to far (zxing-cpp, WeChat and zbar); it reads up to line height 1\.[0-9][05] ([a-zA-Z-]* there)$" \
     "$work/err"
   check "pasted: text unchanged" cmp -s "$work/out" "$samples/qr-tessarin.utf8.txt"
   run -n 25 --check --font "$microhei" --background dark "$qr"
-  check "pasted on dark: exit 3" test "$status" -eq 3
-  check "pasted on dark: the glyphs need swapping" grep -q "on dark: does not read at any line height.*--invert" "$work/err"
+  check "pasted on dark: zxing-cpp and zbar need the glyphs swapped" \
+    grep -q "on dark: reads held near to far (WeChat);" "$work/err"
   run -n 25 --check --font "$microhei" --background dark --invert "$qr"
   check "pasted on dark, inverted: exit 0" test "$status" -eq 0
+  check "pasted on dark, inverted: every decoder" grep -q "on dark: reads held near to far (zxing-cpp, WeChat and zbar)" "$work/err"
   run -n 25 --check --font "$microhei" --line-height 2.5 "$qr"
   check "pasted with rows far apart: exit 3" test "$status" -eq 3
   check "pasted with rows far apart: says so" grep -q "line height 2.50, on light: does not read; it reads up to" "$work/err"
+  run -n 25 --check --font "$microhei" --paste-into rich "$qr"
+  check "pasted into rich text: at line height 1" grep -q "as pasted into rich text in WenQuanYi Micro Hei at 16 px, line height 1.00, on light: reads held near to far" "$work/err"
+  run -n 25 --check --form half-blocks --paste-into terminal "$qr"
+  check "half blocks in a terminal: exit 0" test "$status" -eq 0
+  check "half blocks in a terminal: the line" grep -q "as half blocks pasted into a terminal in DejaVu Sans Mono at 16 px, on light: reads held near to far" "$work/err"
   run -n 25 --render "$work/drawn.png" --font "$microhei" "$qr"
   check "render: exit 0" test "$status" -eq 0
   check "render: a PNG" test "$(head -c 4 "$work/drawn.png" | tail -c 3)" = "PNG"
   check "render: text unchanged" cmp -s "$work/out" "$samples/qr-tessarin.utf8.txt"
   run --detect --render "$work/detect-drawn.png" --font "$microhei" "$scan/tessarin-qr.png"
-  check "detect: the rendered verdict in its report" grep -q "; as text in WenQuanYi Micro Hei at 16 px" "$work/err"
+  check "detect: the rendered verdict in its report" grep -q "; as pasted into a web page in WenQuanYi Micro Hei at 16 px" "$work/err"
   check "detect --render: a PNG" test -s "$work/detect-drawn.png"
+  run --detect "$scan/tessarin-qr.png"
+  check "detect alone: the painted check, no rendered verdict" grep -q "scans as the picture's code \"TESSARIN\"$" "$work/err"
   # --glyphs auto: the pair the font shows best; and the advice when the
   # pair written does not read.
   run -n 25 --glyphs auto --font "$microhei" "$qr"
   check "glyphs auto: the font's best pair" test "$(sed -n 3p "$work/out")" = \
-    "$(sed -n 3p "$samples/qr-tessarin.utf8.txt" | sed 's/國/龘/g; s/一/、/g')"
+    "$(sed -n 3p "$samples/qr-tessarin.utf8.txt" | sed 's/國/龘/g; s/一/丶/g')"
   run -n 25 --glyphs auto --font "$microhei" --encoding cp936 "$qr"
-  check "glyphs auto in cp936: its bytes" test "$(head -c 4 "$work/out" | od -An -tx1 | tr -d ' ')" = "a1a2a1a2"
+  check "glyphs auto in cp936: its bytes" test "$(head -c 4 "$work/out" | od -An -tx1 | tr -d ' ')" = "d8bcd8bc"
   run -n 25 --glyphs auto --invert --font "$microhei" "$qr"
   check "glyphs auto --invert" test "$(head -c 3 "$work/out")" = "龘"
-  run -n 25 --check --font "$microhei" --font-size 24 "$qr"
-  check "advice: a pair that reads" grep -q "does not read at any line height.*; --glyphs 龘,、 reads up to line height 1\.[0-9][05]$" "$work/err"
+  run -n 25 --check --glyphs auto --background dark --font "$microhei" "$qr"
+  check "glyphs auto on dark: written swapped, as reads there" test "$(head -c 3 "$work/out")" = "龘"
+  run -n 25 --check --font "$microhei" --line-height 1.5 "$qr"
+  check "advice: a pair that reads" grep -q "does not read; .*; --glyphs 龘,丶 reads up to line height 1\.[0-9][05]$" "$work/err"
   check "advice: exit 3" test "$status" -eq 3
 }
 
@@ -285,7 +296,7 @@ row_read() {
   run --read "$work/text.txt" --check --font "$microhei"
   check "read --check: exit 0" test "$status" -eq 0
   check "read: size and payload" grep -q "^tessarin-cli: read: 25 x 25 characters, a 21 x 21 QR code: \"TESSARIN\"$" "$work/err"
-  check "read --check: the rendered verdict" grep -q "check: as text in WenQuanYi Micro Hei at 16 px.*: reads" "$work/err"
+  check "read --check: the rendered verdict" grep -q "check: as pasted into a web page in WenQuanYi Micro Hei at 16 px.*: reads" "$work/err"
   check "read: nothing on standard output" test ! -s "$work/out"
   # A Micro QR code reads back as one.
   qrencode -M -v 3 -s 4 -o "$work/micro.png" 'micro'
@@ -335,10 +346,10 @@ row_forms() {
   check "half blocks read back: exit 0" test "$status" -eq 0
   check "half blocks read back: the same payload" cmp -s "$work/read.bin" "$work/found.bin"
   check "half blocks read back: as modules" grep -q "read: 31 x 31 modules in half blocks, a 25 x 25 QR code" "$work/err"
-  run --read "$work/blocks.txt" --check --font "$microhei"
+  run --read "$work/blocks.txt" --check --paste-into terminal
   check "half blocks read --check: exit 0" test "$status" -eq 0
-  check "half blocks read --check: the grid verdict, no verdict drawn a module a character" \
-    test "$(grep -c "check: " "$work/err")" -eq 1
+  check "half blocks read --check: as a terminal shows them" \
+    grep -q "check: as half blocks pasted into a terminal in DejaVu Sans Mono at 16 px, on light: reads" "$work/err"
   sed 's/ *$//' "$work/blocks.txt" >"$work/trimmed.txt"
   run --read "$work/trimmed.txt" --payload "$work/read.bin"
   check "half blocks trimmed of trailing spaces: the same payload" cmp -s "$work/read.bin" "$work/found.bin"
@@ -399,10 +410,10 @@ row_paste_errors() {
     -n 25 --check --font /etc/hostname "$qr"
   expect_failure "no such font" "no font file or font named 'Tessarin Nonexistent Sans'" \
     -n 25 --check --font "Tessarin Nonexistent Sans" "$qr"
-  expect_failure "a glyph the font lacks" \
-    "the font WenQuanYi Micro Hei ($microhei) has no '$(printf '\xf0\x9f\x98\x80')' (U+1F600)" \
-    -n 25 --check --render "$work/lacks.png" --font "$microhei" --glyphs "$(printf '\xf0\x9f\x98\x80'),a" "$qr"
-  check "a glyph the font lacks: no drawing left" test ! -e "$work/lacks.png"
+  expect_failure "a glyph no font has" \
+    "no installed font has '$(printf '\xf4\x8f\xbf\xbd')' (U+10FFFD), which WenQuanYi Micro Hei lacks." \
+    -n 25 --check --render "$work/lacks.png" --font "$microhei" --glyphs "$(printf '\xf4\x8f\xbf\xbd'),a" "$qr"
+  check "a glyph no font has: no drawing left" test ! -e "$work/lacks.png"
   cp "$qr" "$work/input.bmp"
   run -n 25 --render "$work/input.bmp" "$work/input.bmp"
   check "render onto the input: exit 2" test "$status" -eq 2

@@ -114,19 +114,31 @@ class PastedSample : public ::testing::Test {
   }
 };
 
-TEST_F(PastedSample, ReadsOnLightButNotOnDarkUnlessTheGlyphsSwap) {
+// Which decoder reads at some distance.
+std::array<bool, kPanelDecoders.size()> ByDecoder(const TReadings& readings) {
+  std::array<bool, kPanelDecoders.size()> read{};
+  for (std::size_t k = 0; k < read.size(); ++k) {
+    read[k] = std::find(readings[k].begin(), readings[k].end(), true) != readings[k].end();
+  }
+  return read;
+}
+
+// On a dark ground the code's contrast turns round: zxing-cpp and zbar read
+// it only with the glyphs swapped; WeChat's engine reads either.
+TEST_F(PastedSample, ReadsOnLightAndOnDarkOnlyWhereTheDecodersDo) {
+  using TRead = std::array<bool, kPanelDecoders.size()>;  // zxing-cpp, WeChat, zbar
   const TPastedVerdict light = CheckPasted(modules, Target(render::TBackground::kLight), expected);
   EXPECT_TRUE(light.reads);
+  EXPECT_EQ(ByDecoder(light.readings), (TRead{true, true, true}));
   ASSERT_TRUE(light.largest_line_height);
   EXPECT_LT(*light.largest_line_height, kHighestTriedLineHeight);  // rows far apart never read
 
   const TPastedVerdict dark = CheckPasted(modules, Target(render::TBackground::kDark), expected);
-  EXPECT_FALSE(dark.reads);
-  EXPECT_FALSE(dark.largest_line_height);
+  EXPECT_EQ(ByDecoder(dark.readings), (TRead{false, true, false}));
 
   TPasteTarget swapped = Target(render::TBackground::kDark);
   std::swap(swapped.dark_glyph, swapped.light_glyph);
-  EXPECT_TRUE(CheckPasted(modules, swapped, expected).reads);
+  EXPECT_EQ(ByDecoder(CheckPasted(modules, swapped, expected).readings), (TRead{true, true, true}));
 }
 
 TEST_F(PastedSample, PastTheLargestHeightItDoesNotRead) {
