@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "scan/DecoderModule.h"
 #include "scan/PanelDecoders.h"
 
 namespace scan {
@@ -29,9 +30,9 @@ bool PanelDecoderReads(TPanelDecoder decoder, const std::uint8_t* pixels, int wi
     case TPanelDecoder::kZxing:
       return ZxingReads(pixels, width, height, expected, pitch);
     case TPanelDecoder::kWeChat:
-      return WeChatReads(pixels, width, height, expected, pitch);
+      return DecoderModule().wechat_reads(pixels, width, height, expected, pitch);
     case TPanelDecoder::kZbar:
-      return ZbarReads(pixels, width, height, expected, pitch);
+      return DecoderModule().zbar_reads(pixels, width, height, expected, pitch);
   }
   return false;
 }
