@@ -116,13 +116,17 @@ struct TTry {
 
 // Every decoder at every distance, the slowest first, so that the last to
 // finish are short: WeChat's engine takes longest, and longest of all where
-// it finds nothing.
-constexpr std::array<TTry, kDecoders* kDistances> kEveryTry = [] {
-  std::array<TTry, kDecoders * kDistances> tries{};
+// it finds nothing. The line heights' search leaves out the near camera,
+// whose picture is the largest and the slowest to find nothing in: a height
+// read only from near goes unclaimed.
+template <bool kWithNear>
+constexpr auto kTries = [] {
+  constexpr std::size_t kFirst = kWithNear ? 0 : 1;
+  std::array<TTry, kDecoders*(kDistances - kFirst)> tries{};
   constexpr std::array<std::size_t, kDecoders> kSlowestFirst{1, 2, 0};
   std::size_t n = 0;
   for (std::size_t k : kSlowestFirst) {
-    for (std::size_t d = 0; d < kDistances; ++d) tries[n++] = {k, d};
+    for (std::size_t d = kFirst; d < kDistances; ++d) tries[n++] = {k, d};
   }
   return tries;
 }();
@@ -130,13 +134,13 @@ constexpr std::array<TTry, kDecoders* kDistances> kEveryTry = [] {
 // `run(t)` for each try, on as many threads as the process may use at once
 // (at least two: the decoders wait on memory as much as on a core), each
 // taking the next try as it is free, until `stop()` says enough.
-template <class TRun, class TStop>
-void RunTries(const TRun& run, const TStop& stop) {
+template <class TTries, class TRun, class TStop>
+void RunTries(const TTries& tries, const TRun& run, const TStop& stop) {
   std::atomic<std::size_t> next{0};
   auto worker = [&] {
-    for (std::size_t t; !stop() && (t = next.fetch_add(1)) < kEveryTry.size();) run(kEveryTry[t]);
+    for (std::size_t t; !stop() && (t = next.fetch_add(1)) < tries.size();) run(tries[t]);
   };
-  const std::size_t threads = std::clamp<std::size_t>(CoresToRunOn(), 2, kEveryTry.size());
+  const std::size_t threads = std::clamp<std::size_t>(CoresToRunOn(), 2, tries.size());
   std::vector<std::future<void>> others;
   for (std::size_t k = 1; k < threads; ++k)
     others.push_back(std::async(std::launch::async, worker));
@@ -159,6 +163,7 @@ void RunTries(const TRun& run, const TStop& stop) {
 TReadings ReadEverywhere(const TSeenText& seen, const TExpectedCode& expected) {
   TReadings readings{};
   RunTries(
+      kTries<true>,
       [&](TTry t) {
         readings[t.decoder][t.distance] =
             seen.Reads(kPanelDecoders[t.decoder], t.distance, expected);
@@ -175,21 +180,23 @@ std::optional<TTry> FirstReading(const TSeenText& seen, const TExpectedCode& exp
   if (likely && seen.Reads(kPanelDecoders[likely->decoder], likely->distance, expected)) {
     return likely;
   }
+  constexpr auto& kSearched = kTries<false>;
   std::atomic<bool> found{false};
-  std::array<bool, kEveryTry.size()> read{};
+  std::array<bool, kSearched.size()> read{};
   RunTries(
+      kSearched,
       [&](TTry t) {
         if (likely && *likely == t) return;
         if (seen.Reads(kPanelDecoders[t.decoder], t.distance, expected)) {
-          for (std::size_t n = 0; n < kEveryTry.size(); ++n) {
-            if (kEveryTry[n] == t) read[n] = true;
+          for (std::size_t n = 0; n < kSearched.size(); ++n) {
+            if (kSearched[n] == t) read[n] = true;
           }
           found.store(true);
         }
       },
       [&] { return found.load(); });
-  for (std::size_t n = 0; n < kEveryTry.size(); ++n) {
-    if (read[n]) return kEveryTry[n];
+  for (std::size_t n = 0; n < kSearched.size(); ++n) {
+    if (read[n]) return kSearched[n];
   }
   return std::nullopt;
 }
@@ -291,7 +298,14 @@ TPastedVerdict CheckPasted(const TModuleGrid& modules, const TPasteTarget& targe
   auto turn = [](int hundredths) {
     return static_cast<std::size_t>(hundredths / kLineHeightStep) % kTurns;
   };
+  // The first reading at the target's own height, farthest first, goes
+  // first at the lowest.
   std::optional<TTry> last;
+  for (const TTry& t : kTries<false>) {
+    if (verdict.readings[t.decoder][t.distance] && (!last || t.distance > last->distance)) {
+      last = t;
+    }
+  }
   verdict.largest_line_height = LargestReadingLineHeight(
       [&](int hundredths) { reader.See(hundredths / 100.0, turn(hundredths)); },
       [&](int hundredths) {

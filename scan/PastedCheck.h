@@ -65,7 +65,8 @@ struct TPastedVerdict {
   // and rich text carries its own.
   bool searched = false;
   // The largest line height (hundredths) up to which some decoder reads it
-  // at some distance at every step from 1.00; none when none does at 1.00.
+  // at middle distance or far at every step from 1.00; none when none does
+  // at 1.00.
   std::optional<int> largest_line_height;
   // A decoder that reads it there.
   TPanelDecoder read_at_largest = TPanelDecoder::kZxing;
