@@ -30,6 +30,7 @@ import argparse
 import ctypes
 import html
 import json
+import multiprocessing
 import os
 import shutil
 import subprocess
@@ -38,7 +39,7 @@ import threading
 import time
 import unicodedata
 from collections import defaultdict
-from concurrent.futures import ThreadPoolExecutor
+from concurrent.futures import ProcessPoolExecutor, ThreadPoolExecutor
 
 from PIL import Image, ImageFilter
 
@@ -404,6 +405,26 @@ def cameras(picture, pitch, size):
                                   Image.BOX))
 
 
+DECODERS = {}
+
+
+def camera_reads(case, payload, work):
+    """Every camera of a case's screenshot, written for zxing-wasm, and the
+    first camera zbar and WeChat read the payload in (False when none)."""
+    if not DECODERS:
+        DECODERS.update(zbar=Zbar(), wechat=WeChat())
+    picture, pitch, size = pasted_text(case)
+    seen = {"pitch": pitch, "cameras": [], "zbar": False, "wechat": False}
+    for k, (camera, view) in enumerate(cameras(picture, pitch, size)):
+        file = os.path.join(work, f"{case['id']}-camera{k}.png")
+        view.save(file)
+        seen["cameras"].append(file)
+        for name, decoder in DECODERS.items():
+            if not seen[name] and payload in decoder.decode(view):
+                seen[name] = camera
+    return seen
+
+
 def tool_flags(case, today):
     """tessarin-cli's options for the text as pasted at the case's
     destination. A textarea or pre asks for the generic monospace family at
@@ -455,8 +476,7 @@ def main():
     shutil.rmtree(work, ignore_errors=True)
     os.makedirs(work)
     started = time.monotonic()
-    zbar, wechat = Zbar(), WeChat()
-    payload = zbar.decode(Image.open(args.picture).convert("L"))
+    payload = Zbar().decode(Image.open(args.picture).convert("L"))
     if len(payload) != 1:
         sys.exit(f"zbar does not read the sample {args.picture}: {payload}")
     payload = payload[0]
@@ -470,6 +490,9 @@ def main():
     # soon as it is taken, while the renderers go on; zxing-cpp 3 takes the
     # cameras in batches, one node process each.
     pool = ThreadPoolExecutor(args.jobs)
+    # The camera and the decoders in this process's libraries run in
+    # processes of their own, as many as there are jobs.
+    developing = ProcessPoolExecutor(args.jobs, mp_context=multiprocessing.get_context("spawn"))
     lock = threading.Lock()
     futures = []
     waiting_cameras = []
@@ -490,19 +513,9 @@ def main():
         futures.append(pool.submit(zxing, batch))
 
     def develop(case):
-        picture, pitch, size = pasted_text(case)
-        case["pitch"] = pitch
-        case["cameras"] = []
-        for key in ("zbar", "wechat"):
-            case[key] = False
-        for k, (camera, seen) in enumerate(cameras(picture, pitch, size)):
-            file = os.path.join(work, f"{case['id']}-camera{k}.png")
-            seen.save(file)
-            case["cameras"].append(file)
-            if not case["zbar"] and payload in zbar.decode(seen):
-                case["zbar"] = camera
-            if not case["wechat"] and payload in wechat.decode(seen):
-                case["wechat"] = camera
+        seen = developing.submit(camera_reads, {key: case[key] for key in ("id", "destination", "shot", "lines",
+                                                                           "size")}, payload, work)
+        case.update(seen.result())
         with lock:
             waiting_cameras.extend(case["cameras"])
         zxing_batch(ZXING_BATCH)
@@ -530,6 +543,7 @@ def main():
     for future in futures[k:]:
         future.result()
     pool.shutdown()
+    developing.shutdown()
     missing = [c["id"] for c in cases if "shot" not in c]
     if missing:
         sys.exit(f"no screenshot of {len(missing)} cases: {missing[:10]}")
