@@ -625,4 +625,7 @@ def report(cases, payload, args):
 
 
 if __name__ == "__main__":
-    main()
+    try:
+        main()
+    except RuntimeError as error:  # a renderer or tessarin-cli failed: say which, not where
+        sys.exit(f"FAILED: {error}")
