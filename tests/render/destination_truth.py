@@ -459,7 +459,7 @@ def our_verdict(cli, case, work, today):
         out.write("\n".join(case["lines"]) + "\n")
     run = subprocess.run([cli, "--read", text, "--check"] + flags, capture_output=True, text=True)
     line = [l for l in run.stderr.splitlines() if "as pasted into" in l or "as text in" in l]
-    if len(line) == 1:
+    if len(line) == 1 and (": reads" in line[0] or ": does not read" in line[0]):
         case["our_line"] = line[0]
         return ": reads" in line[0]
     # A text that scans as no code has no verdict as pasted: it reads nowhere.
