@@ -256,8 +256,9 @@ Outcome Read(const cli::ReadCommand& options) {
   scan::TReadTextPicture read = scan::ReadTextPicture(TextBytes(options.text_file));
   scan::TScanVerdict found = scan::ScanModuleGrid(read.modules);
   bool ink_for_light = false;  // the text's ink stands for its light modules
-  if (found.outcome == scan::TScanOutcome::kDoesNotScan && read.dark_guessed) {
-    // The other character may be the dark one.
+  if (found.outcome == scan::TScanOutcome::kDoesNotScan) {
+    // The other character may be the dark one: guessed wrong, or the text
+    // written swapped for a dark background.
     scan::TModuleGrid swapped(read.modules.Size());
     for (int y = 0; y < swapped.Size(); ++y) {
       for (int x = 0; x < swapped.Size(); ++x) swapped.SetDark(x, y, !read.modules.Dark(x, y));

@@ -14,7 +14,8 @@ class TFont {
   // fontconfig name ("WenQuanYi Micro Hei", "Noto Sans CJK SC:bold")
   // otherwise. Throws rtl::Exception when no such file or font exists or the
   // file is not a font FreeType reads; a name fontconfig can only answer
-  // with another family is refused, not swapped for it.
+  // with another family is refused, not swapped for it, but for CSS's
+  // generic families (monospace, sans-serif, serif), which name none.
   static TFont Open(const std::string& file_or_name);
 
   // fontconfig's best sans-serif match that has every character of

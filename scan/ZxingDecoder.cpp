@@ -1,6 +1,7 @@
 #include <ZXing/ReadBarcode.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "scan/CodeSpan.h"
 #include "scan/PanelDecoders.h"
@@ -19,9 +20,8 @@ std::array<TPoint, 4> CornersOf(const ZXing::Position& position) {
 
 }  // namespace
 
-// As DecodesAs reads it (the size by the version), and at the pitch too.
-bool ZxingReads(const std::uint8_t* pixels, int width, int height, const TExpectedCode& expected,
-                TModulePitch pitch) {
+bool ReadsIn(const std::uint8_t* pixels, int width, int height, const TExpectedCode& expected,
+             TModulePitch pitch) {
   ZXing::Results results;
   try {
     results = ZXing::ReadBarcodes(ZXing::ImageView(pixels, width, height, ZXing::ImageFormat::Lum),
@@ -35,6 +35,18 @@ bool ZxingReads(const std::uint8_t* pixels, int width, int height, const TExpect
                       expected.payload.end()) &&
            SpansModules(CornersOf(result.position()), expected.size, pitch);
   });
+}
+
+// As DecodesAs reads it (the size by the version), and at the pitch too; and
+// the picture inverted, as zxing-cpp's later releases try it by default (a
+// code light on dark: text in a dark theme).
+bool ZxingReads(const std::uint8_t* pixels, int width, int height, const TExpectedCode& expected,
+                TModulePitch pitch) {
+  if (ReadsIn(pixels, width, height, expected, pitch)) return true;
+  std::vector<std::uint8_t> inverted(
+      pixels, pixels + static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+  for (std::uint8_t& pixel : inverted) pixel = static_cast<std::uint8_t>(255 - pixel);
+  return ReadsIn(inverted.data(), width, height, expected, pitch);
 }
 
 }  // namespace scan

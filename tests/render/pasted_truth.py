@@ -442,8 +442,10 @@ def tool_flags(case, today):
     if case["destination"] == "terminal":
         flags += ["--paste-into", "terminal", "--font", case["family"], "--font-size", case["size"]]
     else:
+        # The element's computed size, to the hundredths the tool takes (13.3333px: 13.33).
+        size = f"{float(case['shot']['fontSize'].rstrip('px')):.2f}".rstrip("0").rstrip(".")
         flags += ["--paste-into", "web", "--font", case["family"] or "monospace", "--font-size",
-                  case["shot"]["fontSize"].rstrip("px"), "--line-height", case["line_height"]]
+                  size, "--line-height", case["line_height"]]
     # --read tells the half-block form by its characters.
     return flags
 
@@ -457,7 +459,7 @@ def our_verdict(cli, case, work, today):
     with open(text, "w", encoding="utf-8") as out:
         out.write("\n".join(case["lines"]) + "\n")
     run = subprocess.run([cli, "--read", text, "--check"] + flags, capture_output=True, text=True)
-    line = [l for l in run.stderr.splitlines() if "as pasted into" in l or "as text in" in l]
+    line = [l for l in run.stderr.splitlines() if " pasted into " in l or "as text in" in l]
     if len(line) == 1 and (": reads" in line[0] or ": does not read" in line[0]):
         case["our_line"] = line[0]
         return ": reads" in line[0]
