@@ -298,6 +298,11 @@ row_read() {
   check "read: size and payload" grep -q "^tessarin-cli: read: 25 x 25 characters, a 21 x 21 QR code: \"TESSARIN\"$" "$work/err"
   check "read --check: the rendered verdict" grep -q "check: as pasted into a web page in WenQuanYi Micro Hei at 16 px.*: reads" "$work/err"
   check "read: nothing on standard output" test ! -s "$work/out"
+  # Written swapped for a dark background, it reads back as the same code.
+  "$cli" -n 25 --invert "$qr" >"$work/swapped.txt"
+  run --read "$work/swapped.txt" --check --background dark
+  check "read swapped: the same code" grep -q "^tessarin-cli: read: 25 x 25 characters, a 21 x 21 QR code: \"TESSARIN\"$" "$work/err"
+  check "read swapped --check: as pasted on dark" grep -q "on dark: reads held" "$work/err"
   # A Micro QR code reads back as one.
   qrencode -M -v 3 -s 4 -o "$work/micro.png" 'micro'
   "$cli" --detect "$work/micro.png" >"$work/micro.txt" 2>/dev/null

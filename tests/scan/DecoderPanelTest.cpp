@@ -118,6 +118,11 @@ TPicture TextView(const TModuleGrid& modules, double line_height, TModulePitch& 
   return {seen.Pixels(), seen.Width(), seen.Height()};
 }
 
+TPicture Inverted(TPicture picture) {
+  for (std::uint8_t& pixel : picture.pixels) pixel = static_cast<std::uint8_t>(255 - pixel);
+  return picture;
+}
+
 // Whether each decoder, in kPanelDecoders' order, reads it.
 using TReads = std::array<bool, kPanelDecoders.size()>;
 constexpr TReads kAll{true, true, true};
@@ -176,6 +181,9 @@ std::vector<TCase> Cases() {
        four,
        kAll},
       {"modules of 16 x 20 px, blurred", Blurred(PaintGrey(url, 16, 20)), code, {16, 20}, kAll},
+      // Light on dark, as a dark theme shows text: zxing-cpp tries the
+      // picture inverted, as its later releases do; zbar does not.
+      {"light on dark", Inverted(PaintGrey(url, 4, 4)), code, four, {true, true, false}},
       // zxing-cpp 1.4 reads such text only where its rows touch.
       {"國/一 text at line height 1.20, blurred", text_120, code, pitch_120, {false, true, true}},
       {"國/一 text at line height 1.25, blurred", text_125, code, pitch_125, {false, true, true}},
