@@ -137,6 +137,19 @@ std::string TOpenedPaste::VerdictLine(const scan::TModuleGrid& modules,
   const scan::TPastedVerdict verdict = scan::CheckPasted(modules, target, expected);
   *reads = verdict.reads;
   std::string line = PastedWhere(target, verdict.line_height) + ": " + PastedOutcome(verdict);
+  // A terminal fills its cells with block elements: half blocks keep the
+  // modules square where two-cell glyphs make them twice as wide.
+  if (target.style.destination == render::TDestination::kTerminal &&
+      target.shape == scan::TTextShape::kGlyphs) {
+    scan::TPasteTarget blocks = target;
+    blocks.shape = scan::TTextShape::kHalfBlocks;
+    // The glyphs as written say which modules the ink stands for.
+    blocks.inverted = options_.inverted;
+    if (scan::ReadsAsPasted(modules, blocks, expected)) {
+      line += std::string("; --form half-blocks") + (options_.inverted ? " --invert" : "") +
+              " reads too, two rows a line";
+    }
+  }
   if (verdict.reads) return line;
   // Light strokes on a dark ground turn the code's contrast around.
   if (target.style.background == render::TBackground::kDark) {

@@ -246,6 +246,8 @@ row_pasted() {
   check "pasted with rows far apart: says so" grep -q "line height 2.50, on light: does not read; it reads up to" "$work/err"
   run -n 25 --check --font "$microhei" --paste-into rich "$qr"
   check "pasted into rich text: at line height 1" grep -q "as pasted into rich text in WenQuanYi Micro Hei at 16 px, line height 1.00, on light: reads held near to far" "$work/err"
+  run -n 25 --check --paste-into terminal "$qr"
+  check "glyphs in a terminal: the half blocks advised" grep -q "; --form half-blocks reads too, two rows a line$" "$work/err"
   run -n 25 --check --form half-blocks --paste-into terminal "$qr"
   check "half blocks in a terminal: exit 0" test "$status" -eq 0
   check "half blocks in a terminal: the line" grep -q "as half blocks pasted into a terminal in DejaVu Sans Mono at 16 px, on light: reads held near to far" "$work/err"
