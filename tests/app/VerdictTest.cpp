@@ -38,9 +38,11 @@ class VerdictTest : public testing::Test {
     DropFile(form_.get(), path);
   }
 
-  // Waits until `label` says something, and returns it.
+  // Waits until `label` says something, and returns it. The lines come with
+  // the rendered verdict, which decodes the text from three distances with
+  // three decoders: on a busy two-core machine a large code's takes seconds.
   static QString Said(QLabel* label) {
-    if (!QTest::qWaitFor([label] { return !label->text().isEmpty(); }, 10000)) return {};
+    if (!QTest::qWaitFor([label] { return !label->text().isEmpty(); }, 60000)) return {};
     // (Without the zero-width spaces that let a long run wrap.)
     return label->toolTip().isEmpty() ? label->text().remove(QChar(0x200B)) : label->toolTip();
   }
