@@ -146,19 +146,4 @@ TScanVerdict ScanModuleGrid(const TModuleGrid& modules) {
   return ScanModuleGridAsDrawn(modules.Transformed({0, true}));
 }
 
-bool DecodesAs(const std::uint8_t* pixels, int width, int height, const TExpectedCode& expected) {
-  ZXing::Results results;
-  try {
-    results = ZXing::ReadBarcodes(ZXing::ImageView(pixels, width, height, ZXing::ImageFormat::Lum),
-                                  RenderedTextHints());
-  } catch (...) {
-    return false;
-  }
-  return std::any_of(results.begin(), results.end(), [&](const ZXing::Result& result) {
-    return result.isValid() && SymbolSizeOf(result) == expected.size &&
-           std::equal(result.bytes().begin(), result.bytes().end(), expected.payload.begin(),
-                      expected.payload.end());
-  });
-}
-
 }  // namespace scan

@@ -44,9 +44,4 @@ TScanVerdict CheckScan(const TModuleGrid& modules, const TExpectedCode& expected
 // cells.
 TScanVerdict ScanModuleGrid(const TModuleGrid& modules);
 
-// Whether the grey picture (`width` x `height` bytes, rows top first)
-// decodes as `expected`: some code in it has the same content and the same
-// modules per side. A decoder failure is "no".
-bool DecodesAs(const std::uint8_t* pixels, int width, int height, const TExpectedCode& expected);
-
 }  // namespace scan

@@ -37,7 +37,7 @@ bool ReadsIn(const std::uint8_t* pixels, int width, int height, const TExpectedC
   });
 }
 
-// As DecodesAs reads it (the size by the version), and at the pitch too; and
+// The size told by the version, and by the corners at the pitch too; and
 // the picture inverted, as zxing-cpp's later releases try it by default (a
 // code light on dark: text in a dark theme).
 bool ZxingReads(const std::uint8_t* pixels, int width, int height, const TExpectedCode& expected,
