@@ -114,19 +114,24 @@ struct TTry {
   bool operator==(const TTry&) const = default;
 };
 
-// Every decoder at every distance, the slowest first, so that the last to
-// finish are short: WeChat's engine takes longest, and longest of all where
-// it finds nothing. The line heights' search leaves out the near camera,
-// whose picture is the largest and the slowest to find nothing in: a height
-// read only from near goes unclaimed.
-template <bool kWithNear>
+// Decoders by what they cost: WeChat's engine takes longest, and longest of
+// all where it finds nothing; zxing-cpp the least.
+constexpr std::array<std::size_t, kDecoders> kSlowestFirst{1, 2, 0};
+constexpr std::array<std::size_t, kDecoders> kQuickestFirst{0, 2, 1};
+
+// Every decoder at every distance. Where every answer is wanted, the slowest
+// first, so that the last to finish are short; where the first that reads
+// will do (the line heights' search), the quickest first, farthest first,
+// so that one may read before the slow ones start. The search leaves out
+// the near camera, whose picture is the largest and the slowest to find
+// nothing in: a height read only from near goes unclaimed.
+template <bool kEveryAnswer>
 constexpr auto kTries = [] {
-  constexpr std::size_t kFirst = kWithNear ? 0 : 1;
+  constexpr std::size_t kFirst = kEveryAnswer ? 0 : 1;
   std::array<TTry, kDecoders*(kDistances - kFirst)> tries{};
-  constexpr std::array<std::size_t, kDecoders> kSlowestFirst{1, 2, 0};
   std::size_t n = 0;
-  for (std::size_t k : kSlowestFirst) {
-    for (std::size_t d = kFirst; d < kDistances; ++d) tries[n++] = {k, d};
+  for (std::size_t k : kEveryAnswer ? kSlowestFirst : kQuickestFirst) {
+    for (std::size_t d = kDistances; d-- > kFirst;) tries[n++] = {k, d};
   }
   return tries;
 }();
@@ -298,12 +303,13 @@ TPastedVerdict CheckPasted(const TModuleGrid& modules, const TPasteTarget& targe
   auto turn = [](int hundredths) {
     return static_cast<std::size_t>(hundredths / kLineHeightStep) % kTurns;
   };
-  // The first reading at the target's own height, farthest first, goes
-  // first at the lowest.
+  // The quickest reading at the target's own height goes first at the
+  // lowest.
   std::optional<TTry> last;
   for (const TTry& t : kTries<false>) {
-    if (verdict.readings[t.decoder][t.distance] && (!last || t.distance > last->distance)) {
+    if (verdict.readings[t.decoder][t.distance]) {
       last = t;
+      break;
     }
   }
   verdict.largest_line_height = LargestReadingLineHeight(
