@@ -58,8 +58,8 @@ bool HasFamily(FcPattern* pattern, const std::string& family) {
 // answer is the font, as browsers and terminals take it.
 bool IsGenericFamily(const std::string& family) {
   const std::string folded = Folded(family);
-  return folded == "monospace" || folded == "sans-serif" || folded == "serif" ||
-         folded == "sans" || folded == "mono";
+  return folded == "monospace" || folded == "sans-serif" || folded == "serif" || folded == "sans" ||
+         folded == "mono";
 }
 
 std::unique_ptr<TFont::TFace> OpenFace(const std::string& file, int index,
@@ -97,8 +97,7 @@ TFont TFont::Open(const std::string& file_or_name) {
   FcResult result = FcResultNoMatch;
   Pattern match(FcFontMatch(nullptr, wanted.get(), &result));
   // fontconfig always answers with some font; another family is not the one asked for.
-  if (!match ||
-      (!family.empty() && !IsGenericFamily(family) && !HasFamily(match.get(), family))) {
+  if (!match || (!family.empty() && !IsGenericFamily(family) && !HasFamily(match.get(), family))) {
     throw rtl::Exception("no font file or font named '" + file_or_name + "'");
   }
   const std::string file = StringOf(match.get(), FC_FILE);

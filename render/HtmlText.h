@@ -16,7 +16,7 @@ std::string EscapeHtml(std::string_view text);
 // apart and full-width characters' spacing left as it is; on a dark
 // background also the dark theme's ink and background greys. UTF-8, ending
 // in </pre> and a line end.
-std::string HtmlTextPicture(std::string_view utf8_text, std::string_view font_family, double font_size,
-                            TBackground background);
+std::string HtmlTextPicture(std::string_view utf8_text, std::string_view font_family,
+                            double font_size, TBackground background);
 
 }  // namespace render
