@@ -85,26 +85,26 @@ constexpr OptionEntry kOptions[] = {
     {0, "glyphs", true, OptionId::kGlyphs, "DARK,LIGHT",
      "two characters for dark and light modules (cp936: ones it has); auto:\n"
      "                            the pair the font (--font) shows best"},
-    {0, "paste-into", true, OptionId::kPasteInto, "web|terminal|rich",
-     "where the text is pasted, for --check, --detect and --render: a web\n"
-     "                            page or chat (default), a terminal, or rich text (--html)"},
+    {0, "paste-into", true, OptionId::kPasteInto, "PLACE",
+     "where the text is pasted, for --check, --detect and --render: web (a\n"
+     "                            web page or chat; default), terminal, or rich (as --html)"},
     {0, "font", true, OptionId::kFont, "FILE|NAME",
      "the font the text is pasted in (default: the best installed match with\n"
      "                            both characters; in a terminal, the monospace font)"},
     {0, "font-size", true, OptionId::kFontSize, "PX",
      "its size in pixels, 4 to 256, to two decimals (default 16)"},
-    {0, "line-height", true, OptionId::kLineHeight, "X|normal",
-     "rows X font sizes apart, 1.0 (touching) to 3.0, or normal: from the\n"
-     "                            font's metrics, as browsers do (the default on a web page)"},
-    {0, "background", true, OptionId::kBackground, "light|dark",
-     "the background it is shown on (default light)"},
+    {0, "line-height", true, OptionId::kLineHeight, "X",
+     "rows X font sizes apart, 1.0 (touching) to 3.0, or normal: from\n"
+     "                            the font's metrics, as browsers do (the default on the web)"},
+    {0, "background", true, OptionId::kBackground, "SHADE",
+     "light (default) or dark: the background it is shown on"},
     {0, "read", true, OptionId::kRead, "FILE",
      "read a text picture back from FILE (- for standard input) and say on\n"
      "                            stderr what it scans as; with --check, the verdicts"},
     {0, "payload", true, OptionId::kPayload, "FILE",
      "with --detect or --read: also write the code's whole payload to FILE"},
     {0, "render", true, OptionId::kRender, "FILE.png",
-     "also write the text picture as that text shows it, as a PNG file"},
+     "also write the text picture as the destination shows it, as a PNG file"},
 #endif
     {0, "max-pixels", true, OptionId::kMaxPixels, "N",
      "read pictures of up to N pixels (default 120000000); a larger one is\n"
