@@ -28,9 +28,11 @@
 namespace scan {
 namespace {
 
-// Places tried, the best fitting first: past a code's own triple, those
-// that fit are chance alignments of other patterns.
-constexpr int kMostPlaces = 3;
+// Places tried: the best fitting alone. Past a code's own triple, those that
+// fit are chance alignments of other patterns; trying two more made the
+// engine's slow answers of nothing three times as slow, and read no case of
+// the truth test more.
+constexpr int kMostPlaces = 1;
 // Light modules kept around a place's code: a decoder wants 4 around it.
 constexpr double kQuietModules = 4;
 
