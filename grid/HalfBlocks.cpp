@@ -11,9 +11,8 @@ namespace grid {
 
 std::optional<THalfBlockForm> THalfBlockForm::For(TTextEncoding encoding) {
   THalfBlockForm form;
-  const char32_t characters[] = {kNoBlock, kLowerHalfBlock, kUpperHalfBlock, kFullBlock};
   for (std::size_t n = 0; n < form.cells.size(); ++n) {
-    const std::string utf8 = rtl::Utf8Of(characters[n]);
+    const std::string utf8 = rtl::Utf8Of(HalfBlockOf((n & 2) != 0, (n & 1) != 0));
     if (encoding == TTextEncoding::kUtf8Lf) {
       form.cells[n] = utf8;
       continue;

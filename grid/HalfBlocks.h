@@ -20,6 +20,12 @@ inline constexpr char32_t kUpperHalfBlock = U'\u2580';
 inline constexpr char32_t kLowerHalfBlock = U'\u2584';
 inline constexpr char32_t kNoBlock = U' ';
 
+// The character of a cell whose upper and lower modules are as given.
+inline constexpr char32_t HalfBlockOf(bool upper_dark, bool lower_dark) {
+  return upper_dark ? (lower_dark ? kFullBlock : kUpperHalfBlock)
+                    : (lower_dark ? kLowerHalfBlock : kNoBlock);
+}
+
 // The four characters of the form in an output's encoding, and its line end.
 struct THalfBlockForm {
   // Indexed by CellIndex: neither half dark, the lower only, the upper only,

@@ -26,10 +26,7 @@ std::vector<std::u32string> HalfBlockRows(const TModuleGrid& modules, bool inver
     std::u32string& row = rows.emplace_back();
     row.reserve(static_cast<std::size_t>(size));
     for (int x = 0; x < size; ++x) {
-      const bool upper = ink(x, y);
-      const bool lower = ink(x, y + 1);
-      row += upper ? (lower ? grid::kFullBlock : grid::kUpperHalfBlock)
-                   : (lower ? grid::kLowerHalfBlock : grid::kNoBlock);
+      row += grid::HalfBlockOf(ink(x, y), ink(x, y + 1));
     }
   }
   return rows;
