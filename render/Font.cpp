@@ -11,22 +11,12 @@
 #include "platform/rtl/Errors.h"
 #include "platform/rtl/Utf8.h"
 #include "render/FontFace.h"
+#include "render/FontQuery.h"
 
 namespace render {
 namespace {
 
-struct PatternDeleter {
-  void operator()(FcPattern* pattern) const { FcPatternDestroy(pattern); }
-};
-using Pattern = std::unique_ptr<FcPattern, PatternDeleter>;
-
-struct FontSetDeleter {
-  void operator()(FcFontSet* set) const { FcFontSetDestroy(set); }
-};
-
-struct CharSetDeleter {
-  void operator()(FcCharSet* set) const { FcCharSetDestroy(set); }
-};
+using Pattern = TPattern;
 
 std::string StringOf(FcPattern* pattern, const char* object) {
   FcChar8* value = nullptr;
@@ -107,28 +97,10 @@ TFont TFont::Open(const std::string& file_or_name) {
 }
 
 TFont TFont::BestWith(std::u32string_view characters) {
-  std::unique_ptr<FcCharSet, CharSetDeleter> needed(FcCharSetCreate());
-  for (char32_t c : characters) FcCharSetAddChar(needed.get(), c);
-  Pattern wanted(FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif:scalable=true")));
-  FcPatternAddCharSet(wanted.get(), FC_CHARSET, needed.get());
-  FcConfigSubstitute(nullptr, wanted.get(), FcMatchPattern);
-  FcDefaultSubstitute(wanted.get());
-  FcResult result = FcResultNoMatch;
-  std::unique_ptr<FcFontSet, FontSetDeleter> sorted(
-      FcFontSort(nullptr, wanted.get(), FcFalse, nullptr, &result));
-  for (int n = 0; sorted && n < sorted->nfont; ++n) {
-    FcPattern* candidate = sorted->fonts[n];
-    FcCharSet* has = nullptr;
-    if (FcPatternGetCharSet(candidate, FC_CHARSET, 0, &has) != FcResultMatch) continue;
-    bool all = true;
-    for (char32_t c : characters) all = all && FcCharSetHasChar(has, c);
-    FcBool scalable = FcFalse;
-    FcPatternGetBool(candidate, FC_SCALABLE, 0, &scalable);
-    if (!all || !scalable) continue;
-    const std::string file = StringOf(candidate, FC_FILE);
-    int index = 0;
-    FcPatternGetInteger(candidate, FC_INDEX, 0, &index);
-    return TFont(OpenFace(file, index, file), file, StringOf(candidate, FC_FAMILY));
+  Pattern wanted(FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif")));
+  if (!wanted) throw rtl::EOutOfMemory();
+  if (const std::optional<TFaceName> found = FirstFontWith(wanted.get(), characters)) {
+    return TFont(OpenFace(found->file, found->index, found->file), found->file, found->family);
   }
   std::string shown;
   for (char32_t c : characters) shown += rtl::Utf8Of(c);
